@@ -1,0 +1,28 @@
+#pragma once
+// An output file that appears under its name only when complete: bytes go to a temporary file beside
+// the target, which Commit renames into place. Without Commit the temporary file is removed.
+#include <memory>
+#include <string>
+
+#include "base/StdioFileStream.h"
+
+namespace sp {
+
+class AtomicOutputFile {
+public:
+    explicit AtomicOutputFile(std::string target);
+    ~AtomicOutputFile();
+    AtomicOutputFile(const AtomicOutputFile&) = delete;
+    AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+
+    Stream& Out() { return *stream_; }
+    void Commit();
+
+private:
+    std::string target_;
+    std::string temporary_;
+    std::unique_ptr<StdioFileStream> stream_;
+    bool committed_ = false;
+};
+
+}  // namespace sp

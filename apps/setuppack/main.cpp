@@ -1,0 +1,28 @@
+// setuppack: creates, lists, tests and extracts archives, runs the codecs over raw streams,
+// and builds a product's setup.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+
+#include "apps/setuppack/CodecCommands.h"
+#include "apps/setuppack/CommandError.h"
+#include "apps/setuppack/CommandIo.h"
+
+int main(int argc, char** argv) {
+    CLI::App app("setuppack - archives and setup programs", "setuppack");
+    app.require_subcommand(1);
+    sp::RegisterCodecCommands(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e);
+        return status == 0 ? sp::kExitOk : sp::kExitUsage;
+    } catch (const sp::CommandError& e) {
+        std::fprintf(stderr, "setuppack: %s\n", e.what());
+        return e.ExitCode();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "setuppack: %s\n", e.what());
+        return sp::kExitError;
+    }
+    return sp::kExitOk;
+}

@@ -1,0 +1,52 @@
+#include "base/StdioFileStream.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/PlatformErrors.h"
+
+namespace sp {
+
+StdioFileStream::StdioFileStream(const std::string& path, Mode mode)
+    : file_(std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb")), owned_(true) {
+    if (file_ == nullptr)
+        throw EFCreateError("Cannot " + std::string(mode == Mode::Read ? "open" : "create") + " file \"" +
+                            path + "\". " + std::strerror(errno));
+}
+
+StdioFileStream::~StdioFileStream() {
+    if (owned_ && file_ != nullptr) std::fclose(file_);
+}
+
+void StdioFileStream::Close() {
+    if (!owned_ || file_ == nullptr) {
+        if (file_ != nullptr && std::fflush(file_) != 0) throw EWriteError();
+        return;
+    }
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0) throw EWriteError();
+}
+
+int32_t StdioFileStream::Read(void* buffer, int32_t count) {
+    if (count <= 0) return 0;
+    return static_cast<int32_t>(std::fread(buffer, 1, static_cast<size_t>(count), file_));
+}
+
+int32_t StdioFileStream::Write(const void* buffer, int32_t count) {
+    if (count <= 0) return 0;
+    return static_cast<int32_t>(std::fwrite(buffer, 1, static_cast<size_t>(count), file_));
+}
+
+int64_t StdioFileStream::Seek(int64_t offset, SeekOrigin origin) {
+    const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+#ifdef _WIN32
+    if (_fseeki64(file_, offset, whence) != 0) throw EInOutError("Seek failed");
+    return _ftelli64(file_);
+#else
+    if (fseeko(file_, static_cast<off_t>(offset), whence) != 0) throw EInOutError("Seek failed");
+    return static_cast<int64_t>(ftello(file_));
+#endif
+}
+
+}  // namespace sp

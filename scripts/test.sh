@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs every test: native unit and command-line tests, the same under the address and
+# undefined-behaviour sanitizers, the fuzz targets briefly, and both Windows builds compiled.
+# Installs what it needs first. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh all
+
+jobs=$(nproc)
+step() { printf '\n=== %s ===\n' "$*"; }
+
+for preset in native asan; do
+  step "build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  step "test $preset"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+if [ -f tests/fuzz/CMakeLists.txt ]; then
+  step "fuzz"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  scripts/run-fuzzers.sh build/fuzz/bin 20
+fi
+
+for preset in win32 win64; do
+  step "build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+if [ -x tests/e2e/run.sh ]; then
+  step "end to end under Wine"
+  tests/e2e/run.sh
+fi
+step "all tests passed"

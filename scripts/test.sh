@@ -17,7 +17,7 @@ for preset in native asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-if [ -f tests/fuzz/CMakeLists.txt ]; then
+if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   step "fuzz"
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$jobs"

@@ -1,0 +1,84 @@
+#pragma once
+// The file system as the setup and the archive component use it. Paths are Windows paths with
+// backslashes ("C:\Program Files\Norvane\README.TXT"); an implementation gives them meaning on its
+// platform (the real Win32 file system, POSIX files for the command-line tool, or a simulated drive).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Stream.h"
+
+namespace sp {
+
+inline constexpr int32_t kFileAttributeReadOnly = 0x01;
+inline constexpr int32_t kFileAttributeHidden = 0x02;
+inline constexpr int32_t kFileAttributeSystem = 0x04;
+inline constexpr int32_t kFileAttributeDirectory = 0x10;
+inline constexpr int32_t kFileAttributeArchive = 0x20;
+inline constexpr int32_t kFileAttributeNormal = 0x80;
+
+// An open file. Closing happens when the object is destroyed.
+class FileStream : public Stream {
+public:
+    // Sets the file's last-write time from a packed DOS date and time in local time; false on failure.
+    virtual bool SetDosDateTime(uint32_t dosDateTime) = 0;
+    // Pushes everything written so far to the file system (the install log is flushed per line).
+    virtual void Flush() = 0;
+};
+
+enum class FileOpenMode {
+    Read,           // existing file, read only, others may read
+    CreateExclusive,  // created anew or truncated, read and write, shared with no other opener
+    Append,         // existing file opened for writing at its end, or created when missing
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Opens a file; raises EFCreateError (create modes) or EInOutError (Read) on failure.
+    virtual std::unique_ptr<FileStream> Open(const std::string& path, FileOpenMode mode) = 0;
+
+    // Attribute bits, or nothing when the path does not exist.
+    virtual std::optional<int32_t> GetAttributes(const std::string& path) = 0;
+    virtual bool SetAttributes(const std::string& path, int32_t attributes) = 0;
+    bool FileExists(const std::string& path);       // exists and is not a directory
+    bool DirectoryExists(const std::string& path);  // exists and is a directory
+
+    // Creates one directory (its parent must exist); false on failure.
+    virtual bool CreateDirectory(const std::string& path) = 0;
+    virtual bool DeleteFile(const std::string& path) = 0;
+    // Moves or renames a file; fails when the target exists.
+    virtual bool MoveFile(const std::string& from, const std::string& to) = 0;
+    // Last-write time of a file as a packed DOS date and time, or nothing when it cannot be read.
+    virtual std::optional<uint32_t> GetDosDateTime(const std::string& path) = 0;
+
+    // Free bytes of a drive (1 = A:, 2 = B:, 3 = C: ...; 0 = the current drive), or -1.0 when the
+    // query fails.
+    virtual double DriveFreeSpace(int drive) = 0;
+    // The drive letter ('C') the current drive has.
+    virtual char CurrentDrive() = 0;
+    // Roots of the drives that exist, as "C:\".
+    virtual std::vector<std::string> Drives() = 0;
+    // Names of the subdirectories of a directory (without "." and ".."), in the file system's order.
+    virtual std::vector<std::string> SubDirectories(const std::string& path) = 0;
+    // Names of the files (not directories) in a directory.
+    virtual std::vector<std::string> Files(const std::string& path) = 0;
+
+    // The Windows directory without a trailing backslash ("C:\WINDOWS").
+    virtual std::string WindowsDirectory() = 0;
+};
+
+// Text helpers over Windows paths.
+// Everything up to and including the last '\' or ':' ("C:\A\B.TXT" -> "C:\A\").
+std::string ExtractFilePath(const std::string& path);
+// Everything after the last '\' or ':'.
+std::string ExtractFileName(const std::string& path);
+// Upper-cases only the letters a to z, as the system's name comparisons do.
+std::string AsciiUpper(std::string text);
+// Equal when they differ only in the case of the letters a to z.
+bool SameTextAscii(const std::string& a, const std::string& b);
+
+}  // namespace sp

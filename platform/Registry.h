@@ -1,0 +1,34 @@
+#pragma once
+// The registry as the platform provides it: keys under a root, opened by path with or without creating
+// them, and string values read and written. TRegistry (platform/RegistryAccessor.h) is the accessor the
+// setup and the link writer use on top of it.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace sp {
+
+enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
+
+// The usual name of a root ("HKEY_LOCAL_MACHINE").
+const char* RegistryRootName(RegistryRoot root);
+
+class RegistryKey {
+public:
+    virtual ~RegistryKey() = default;  // closes the key
+    // The value's text; nothing when the value is missing. Raises ERegistryException when the value exists
+    // but is not of a string type. An empty name is the key's default value.
+    virtual std::optional<std::string> ReadString(const std::string& name) = 0;
+    // Writes a plain string value, replacing an existing one; false on failure.
+    virtual bool WriteString(const std::string& name, const std::string& value) = 0;
+};
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+    // Opens the key at `path` (backslash-separated, no leading backslash) under `root`; with `create`,
+    // missing keys on the way are created. Nothing when it cannot be opened or created.
+    virtual std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, const std::string& path, bool create) = 0;
+};
+
+}  // namespace sp

@@ -1,0 +1,79 @@
+#pragma once
+// An in-memory registry for tests: keys and value names compared without regard to case, roots that can
+// be made read-only (as for a user without administrator rights), values of string and other types.
+// MakeFreshWindowsRegistry fills one the way a fresh Windows installation leaves it.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Registry.h"
+
+namespace sp::sim {
+
+enum class SimValueType { String, ExpandString, DWord, Binary };
+
+struct SimRegistryValue {
+    SimValueType type = SimValueType::String;
+    std::string data;
+};
+
+// One value as ReadBack lists it: the key path as it was first created, the value name as last written.
+struct SimRegistryEntry {
+    RegistryRoot root;
+    std::string keyPath;
+    std::string name;
+    SimRegistryValue value;
+};
+
+class SimRegistry : public Registry {
+public:
+    SimRegistry();
+    ~SimRegistry() override;
+
+    std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, const std::string& path, bool create) override;
+
+    // Test set-up and inspection. They ignore read-only roots. Paths have no leading backslash.
+    void CreateKey(RegistryRoot root, const std::string& path);
+    void SetString(RegistryRoot root, const std::string& path, const std::string& name, const std::string& value);
+    void SetValue(RegistryRoot root, const std::string& path, const std::string& name, SimRegistryValue value);
+    bool DeleteValue(RegistryRoot root, const std::string& path, const std::string& name);
+    // Removes a key with everything below it; keys already open on it fail from then on.
+    bool DeleteKey(RegistryRoot root, const std::string& path);
+    bool KeyExists(RegistryRoot root, const std::string& path) const;
+    std::optional<SimRegistryValue> GetValue(RegistryRoot root, const std::string& path,
+                                             const std::string& name) const;
+    // The text of a string value; nothing when missing or not a string.
+    std::optional<std::string> GetString(RegistryRoot root, const std::string& path, const std::string& name) const;
+    // Every value of the registry, roots and keys in a stable (case-insensitive name) order.
+    std::vector<SimRegistryEntry> ReadBack() const;
+    // A read-only root still opens existing keys, but creating a key and writing a value fail.
+    void SetReadOnly(RegistryRoot root, bool readOnly);
+
+    struct Node;
+
+private:
+    std::shared_ptr<Node> Find(RegistryRoot root, const std::string& path) const;
+    std::shared_ptr<Node> FindOrCreate(RegistryRoot root, const std::string& path, bool* created);
+
+    std::map<RegistryRoot, std::shared_ptr<Node>> roots_;
+    std::map<RegistryRoot, bool> readOnly_;
+};
+
+struct FreshWindowsOptions {
+    bool ftpProtocol = true;  // HKCR\ftp with a previous handler's icon and open command
+};
+
+// The registry of a fresh Windows: HKLM\Software\Microsoft\Windows\CurrentVersion with ProgramFilesDir
+// "C:\Program Files", the current user's Shell Folders under C:\WINDOWS, and (optionally) the ftp protocol.
+std::unique_ptr<SimRegistry> MakeFreshWindowsRegistry(const FreshWindowsOptions& options = {});
+
+// The shell folder values MakeFreshWindowsRegistry writes, as (value name, path).
+const std::vector<std::pair<std::string, std::string>>& FreshShellFolders();
+
+inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+inline constexpr const char* kPreviousFtpIcon = "C:\\WINDOWS\\SYSTEM\\url.dll,0";
+inline constexpr const char* kPreviousFtpCommand = "\"C:\\Program Files\\Internet Explorer\\iexplore.exe\" -nohome";
+
+}  // namespace sp::sim

@@ -1,0 +1,180 @@
+// The registry accessor over the simulated registry: roots, absolute and relative key paths, reading and
+// writing string values and their failures.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/RegistryAccessor.h"
+#include "platform/sim/SimRegistry.h"
+
+namespace sp {
+namespace {
+
+using sim::MakeFreshWindowsRegistry;
+using sim::SimRegistry;
+using sim::SimValueType;
+
+constexpr auto HKCU = RegistryRoot::CurrentUser;
+constexpr auto HKLM = RegistryRoot::LocalMachine;
+constexpr auto HKCR = RegistryRoot::ClassesRoot;
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ERegistryException& e) {
+        return e.Message();
+    }
+    return "(nothing raised)";
+}
+
+TEST(RegistryRootName, NamesEveryRoot) {
+    EXPECT_STREQ(RegistryRootName(HKCR), "HKEY_CLASSES_ROOT");
+    EXPECT_STREQ(RegistryRootName(HKCU), "HKEY_CURRENT_USER");
+    EXPECT_STREQ(RegistryRootName(HKLM), "HKEY_LOCAL_MACHINE");
+    EXPECT_STREQ(RegistryRootName(RegistryRoot::Users), "HKEY_USERS");
+}
+
+TEST(TRegistry, StartsAtCurrentUserWithNoKey) {
+    SimRegistry registry;
+    TRegistry reg(registry);
+    EXPECT_EQ(reg.RootKey(), HKCU);
+    EXPECT_FALSE(reg.HasCurrentKey());
+    EXPECT_EQ(reg.ReadString("anything"), "");
+}
+
+TEST(TRegistry, ReadsFreshWindowsValuesIgnoringCase) {
+    auto registry = MakeFreshWindowsRegistry();
+    TRegistry reg(*registry);
+    ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", false));
+    EXPECT_EQ(reg.ReadString("desktop"), "C:\\WINDOWS\\Desktop");
+    EXPECT_EQ(reg.ReadString("Programs"), "C:\\WINDOWS\\Start Menu\\Programs");
+    EXPECT_EQ(reg.ReadString("NoSuchFolder"), "");
+    EXPECT_EQ(reg.ReadString(""), "");  // the default value is not set
+
+    reg.SetRootKey(HKLM);
+    EXPECT_FALSE(reg.HasCurrentKey());  // switching the root closes the key
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion", false));
+    EXPECT_EQ(reg.ReadString("ProgramFilesDir"), "C:\\Program Files");
+}
+
+TEST(TRegistry, OpenWithoutCreateFailsAndKeepsTheCurrentKey) {
+    auto registry = MakeFreshWindowsRegistry();
+    TRegistry reg(*registry);
+    reg.SetRootKey(HKLM);
+    ASSERT_TRUE(reg.OpenKey("Software\\Microsoft", false));
+    EXPECT_FALSE(reg.OpenKey("\\Software\\NoSuchVendor", false));
+    EXPECT_FALSE(registry->KeyExists(HKLM, "Software\\NoSuchVendor"));
+    EXPECT_TRUE(reg.HasCurrentKey());
+    EXPECT_EQ(reg.CurrentPath(), "Software\\Microsoft");
+}
+
+TEST(TRegistry, RelativePathsStartAtTheCurrentKeyOrTheRoot) {
+    auto registry = MakeFreshWindowsRegistry();
+    TRegistry reg(*registry);
+    reg.SetRootKey(HKLM);
+    ASSERT_TRUE(reg.OpenKey("Software", false));  // no key open: from the root
+    ASSERT_TRUE(reg.OpenKey("Microsoft\\Windows", false));
+    EXPECT_EQ(reg.CurrentPath(), "Software\\Microsoft\\Windows");
+    ASSERT_TRUE(reg.OpenKey("CurrentVersion", false));
+    EXPECT_EQ(reg.ReadString("ProgramFilesDir"), "C:\\Program Files");
+    EXPECT_FALSE(reg.OpenKey("Software", false));  // would be ...\CurrentVersion\Software
+    ASSERT_TRUE(reg.OpenKey("\\Software", false));  // absolute again
+    EXPECT_EQ(reg.CurrentPath(), "Software");
+    reg.CloseKey();
+    EXPECT_EQ(reg.CurrentPath(), "");
+    ASSERT_TRUE(reg.OpenKey("Software\\Microsoft", false));
+    EXPECT_EQ(reg.CurrentPath(), "Software\\Microsoft");
+}
+
+TEST(TRegistry, CreatesMissingParentsAndOverwritesValueByValue) {
+    auto registry = MakeFreshWindowsRegistry();
+    registry->SetString(HKLM, "Software\\Vendor\\Product", "Kept", "old");
+    registry->SetString(HKLM, "Software\\Vendor\\Product", "Version", "1.0");
+    TRegistry reg(*registry);
+    reg.SetRootKey(HKLM);
+    ASSERT_TRUE(reg.OpenKey("Software\\Vendor\\Product", true));
+    reg.WriteString("version", "2.0");
+    reg.WriteString("", "default text");
+    ASSERT_TRUE(reg.OpenKey("\\Software\\New\\Deep\\Key", true));
+    reg.WriteString("Name", "value");
+
+    EXPECT_EQ(registry->GetString(HKLM, "Software\\Vendor\\Product", "Kept"), "old");
+    EXPECT_EQ(registry->GetString(HKLM, "Software\\Vendor\\Product", "Version"), "2.0");
+    EXPECT_EQ(registry->GetString(HKLM, "Software\\Vendor\\Product", ""), "default text");
+    EXPECT_EQ(registry->GetString(HKLM, "software\\new\\deep\\key", "NAME"), "value");
+}
+
+TEST(TRegistry, NonStringValueRaisesInvalidDataType) {
+    auto registry = MakeFreshWindowsRegistry();
+    registry->SetValue(HKCU, sim::kShellFoldersKey, "Desktop", {SimValueType::DWord, std::string(4, '\0')});
+    registry->SetValue(HKCU, sim::kShellFoldersKey, "Expand", {SimValueType::ExpandString, "%windir%"});
+    TRegistry reg(*registry);
+    ASSERT_TRUE(reg.OpenKey(std::string("\\") + sim::kShellFoldersKey, false));
+    EXPECT_EQ(MessageOf([&] { reg.ReadString("Desktop"); }), "Invalid data type for 'Desktop'");
+    EXPECT_EQ(reg.ReadString("Expand"), "%windir%");  // expandable strings read unexpanded
+}
+
+TEST(TRegistry, WriteFailuresRaiseSetDataFailed) {
+    auto registry = MakeFreshWindowsRegistry();
+    TRegistry reg(*registry);
+    EXPECT_EQ(MessageOf([&] { reg.WriteString("DisplayName", "x"); }), "Failed to set data for 'DisplayName'");
+
+    registry->SetReadOnly(HKLM, true);
+    reg.SetRootKey(HKLM);
+    EXPECT_FALSE(reg.OpenKey("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane", true));
+    EXPECT_EQ(MessageOf([&] { reg.WriteString("DisplayName", "x"); }), "Failed to set data for 'DisplayName'");
+    ASSERT_TRUE(reg.OpenKey("Software\\Microsoft\\Windows\\CurrentVersion", true));  // existing keys open
+    EXPECT_EQ(reg.ReadString("ProgramFilesDir"), "C:\\Program Files");
+    EXPECT_EQ(MessageOf([&] { reg.WriteString("", "x"); }), "Failed to set data for ''");
+    EXPECT_FALSE(registry->KeyExists(HKLM, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane"));
+}
+
+TEST(TRegistry, KeyDeletedWhileOpenNoLongerReadsOrWrites) {
+    auto registry = MakeFreshWindowsRegistry();
+    TRegistry reg(*registry);
+    reg.SetRootKey(HKCR);
+    ASSERT_TRUE(reg.OpenKey("ftp\\DefaultIcon", false));
+    EXPECT_EQ(reg.ReadString(""), sim::kPreviousFtpIcon);
+    ASSERT_TRUE(registry->DeleteKey(HKCR, "ftp"));
+    EXPECT_EQ(reg.ReadString(""), "");
+    EXPECT_EQ(MessageOf([&] { reg.WriteString("", "x"); }), "Failed to set data for ''");
+    EXPECT_FALSE(reg.OpenKey("\\ftp\\shell\\open\\command", false));
+}
+
+TEST(SimRegistry, FactoryIncludesOrOmitsTheFtpProtocol) {
+    auto with = MakeFreshWindowsRegistry();
+    EXPECT_EQ(with->GetString(HKCR, "ftp\\shell\\open\\command", ""), sim::kPreviousFtpCommand);
+    EXPECT_EQ(with->GetString(HKCR, "FTP\\DefaultIcon", ""), sim::kPreviousFtpIcon);
+    auto without = MakeFreshWindowsRegistry({.ftpProtocol = false});
+    EXPECT_FALSE(without->KeyExists(HKCR, "ftp"));
+    EXPECT_TRUE(without->KeyExists(HKCU, sim::kShellFoldersKey));
+}
+
+TEST(SimRegistry, PathRulesAndRemoval) {
+    SimRegistry registry;
+    registry.SetString(HKLM, "A\\B", "V", "1");
+    EXPECT_TRUE(registry.KeyExists(HKLM, "a\\b\\"));  // one trailing backslash is allowed
+    EXPECT_FALSE(registry.KeyExists(HKLM, "A\\\\B"));
+    EXPECT_EQ(registry.OpenKey(HKLM, "A\\\\C", true), nullptr);
+    EXPECT_TRUE(registry.DeleteValue(HKLM, "A\\B", "v"));
+    EXPECT_FALSE(registry.DeleteValue(HKLM, "A\\B", "v"));
+    EXPECT_TRUE(registry.DeleteKey(HKLM, "A\\B\\"));
+    EXPECT_FALSE(registry.KeyExists(HKLM, "A\\B"));
+    EXPECT_TRUE(registry.KeyExists(HKLM, "A"));
+}
+
+TEST(SimRegistry, ReadBackListsEveryValueWithItsKey) {
+    SimRegistry registry;
+    registry.SetString(HKLM, "Software\\X", "Name", "1");
+    registry.SetValue(HKCU, "Y", "", {SimValueType::DWord, "\x01"});
+    const auto entries = registry.ReadBack();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].root, HKCU);
+    EXPECT_EQ(entries[0].keyPath, "Y");
+    EXPECT_EQ(entries[1].keyPath, "Software\\X");
+    EXPECT_EQ(entries[1].name, "Name");
+    EXPECT_EQ(entries[1].value.data, "1");
+}
+
+}  // namespace
+}  // namespace sp

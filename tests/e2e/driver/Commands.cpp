@@ -1,0 +1,242 @@
+#include "Commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace e2e {
+namespace {
+
+constexpr DWORD kPollMs = 100;
+
+// Polls `ready` until it holds or the time is up.
+bool WaitUntil(double seconds, const std::function<bool()>& ready) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    for (;;) {
+        if (ready()) return true;
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(kPollMs);
+    }
+}
+
+std::string Step(const Invocation& call) {
+    std::string step = call.command + " \"" + call.window.caption + "\"";
+    if (!call.window.className.empty()) step += " (class " + call.window.className + ")";
+    for (size_t i = 1; i < call.arguments.size(); ++i) step += " \"" + call.arguments[i] + "\"";
+    return step;
+}
+
+int Fail(const Invocation& call, const std::string& reason) {
+    std::fprintf(stderr, "e2e_driver: %s: %s\n", Step(call).c_str(), reason.c_str());
+    std::fprintf(stderr, "e2e_driver: top-level windows now:\n");
+    for (HWND window : AllTopLevel(false)) std::fprintf(stderr, "  %s\n", DescribeWindow(window).c_str());
+    return 1;
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
+HWND WaitForWindow(const Invocation& call, double seconds) {
+    HWND found = nullptr;
+    WaitUntil(seconds, [&] {
+        const auto windows = FindTopLevel(call.window);
+        found = windows.empty() ? nullptr : windows.front();
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The argument after the window, or nothing.
+const std::string* Argument(const Invocation& call, size_t index) {
+    return index < call.arguments.size() ? &call.arguments[index] : nullptr;
+}
+
+double SecondsArgument(const Invocation& call, size_t index, double fallback) {
+    const std::string* text = Argument(call, index);
+    return text ? std::strtod(text->c_str(), nullptr) : fallback;
+}
+
+int List(const Invocation& call) {
+    for (HWND window : AllTopLevel(call.window.includeHidden)) std::printf("%s\n", DescribeWindow(window).c_str());
+    return 0;
+}
+
+int Wait(const Invocation& call) {
+    const double seconds = SecondsArgument(call, 1, 20);
+    HWND window = WaitForWindow(call, seconds);
+    if (!window) return Fail(call, "no such window appeared within " + Seconds(seconds));
+    std::printf("%s\n", DescribeWindow(window).c_str());
+    return 0;
+}
+
+int Gone(const Invocation& call) {
+    const double seconds = SecondsArgument(call, 1, 20);
+    if (!WaitUntil(seconds, [&] { return FindTopLevel(call.window).empty(); }))
+        return Fail(call, "the window was still there after " + Seconds(seconds));
+    return 0;
+}
+
+int Dump(const Invocation& call) {
+    HWND window = WaitForWindow(call, call.timeoutSeconds);
+    if (!window) return Fail(call, "no such window within " + Seconds(call.timeoutSeconds));
+    std::printf("%s\n", DescribeWindow(window).c_str());
+    const auto controls = ChildControls(window);
+    for (size_t i = 0; i < controls.size(); ++i) std::printf("%s\n", DescribeControl(i, controls[i]).c_str());
+    return 0;
+}
+
+// Waits for the window and, when a control is named, for that control; reports the step on failure.
+bool Target(const Invocation& call, const std::string* controlSpec, bool mustBeUsable, HWND& target, int& status) {
+    HWND window = WaitForWindow(call, call.timeoutSeconds);
+    if (!window) {
+        status = Fail(call, "no such window within " + Seconds(call.timeoutSeconds));
+        return false;
+    }
+    if (!controlSpec) {
+        target = window;
+        return true;
+    }
+    HWND control = nullptr;
+    const bool ready = WaitUntil(call.timeoutSeconds, [&] {
+        control = FindControl(window, *controlSpec);
+        return control && (!mustBeUsable || (IsWindowVisible(control) && IsWindowEnabled(control)));
+    });
+    if (!ready) {
+        status = Fail(call, control ? "control \"" + *controlSpec + "\" is hidden or disabled"
+                                    : "no control \"" + *controlSpec + "\" in the window");
+        return false;
+    }
+    target = control;
+    return true;
+}
+
+int Text(const Invocation& call) {
+    HWND target = nullptr;
+    int status = 0;
+    if (!Target(call, Argument(call, 1), false, target, status)) return status;
+    std::printf("%s\n", TextOf(target).c_str());
+    return 0;
+}
+
+// The message of a message box: the texts of its static controls that are not icons.
+int MessageText(const Invocation& call) {
+    HWND window = nullptr;
+    int status = 0;
+    if (!Target(call, nullptr, false, window, status)) return status;
+    for (HWND control : ChildControls(window)) {
+        if (lstrcmpiA(ClassOf(control).c_str(), "Static") != 0) continue;
+        if ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) continue;
+        const std::string text = TextOf(control);
+        if (!text.empty()) std::printf("%s\n", text.c_str());
+    }
+    return 0;
+}
+
+int SetText(const Invocation& call) {
+    const std::string* text = Argument(call, 2);
+    if (!text) return Fail(call, "settext needs a control and a text");
+    HWND control = nullptr;
+    int status = 0;
+    if (!Target(call, Argument(call, 1), true, control, status)) return status;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text->c_str()), SMTO_ABORTIFHUNG,
+                             5000, &result))
+        return Fail(call, "the control did not take the text");
+    return 0;
+}
+
+int Click(const Invocation& call) {
+    const std::string* button = Argument(call, 1);
+    if (!button) return Fail(call, "click needs a button");
+    HWND control = nullptr;
+    int status = 0;
+    if (!Target(call, button, true, control, status)) return status;
+    // Posted, not sent: the click may open a modal box, and the driver must not wait for it to close.
+    const BOOL posted = call.bmClick ? PostMessageA(control, BM_CLICK, 0, 0)
+                                     : PostMessageA(GetParent(control), WM_COMMAND,
+                                                    MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                                                    reinterpret_cast<LPARAM>(control));
+    if (!posted) return Fail(call, "the click could not be posted");
+    return 0;
+}
+
+int Check(const Invocation& call) {
+    const std::string* state = Argument(call, 2);
+    if (!state || (*state != "on" && *state != "off")) return Fail(call, "check needs a control and on or off");
+    HWND control = nullptr;
+    int status = 0;
+    if (!Target(call, Argument(call, 1), true, control, status)) return status;
+    const WPARAM wanted = *state == "on" ? BST_CHECKED : BST_UNCHECKED;
+    auto current = [&] {
+        DWORD_PTR now = 0;
+        SendMessageTimeoutA(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &now);
+        return now;
+    };
+    if (current() == wanted) return 0;
+    PostMessageA(control, BM_SETCHECK, wanted, 0);
+    PostMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control));
+    if (!WaitUntil(call.timeoutSeconds, [&] { return current() == wanted; }))
+        return Fail(call, "the check box did not change");
+    return 0;
+}
+
+int Close(const Invocation& call) {
+    HWND window = nullptr;
+    int status = 0;
+    if (!Target(call, nullptr, false, window, status)) return status;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+void PrintUsage() {
+    std::fputs(
+        "usage: e2e_driver [--class NAME] [--hidden] [--timeout SECONDS] [--bmclick] COMMAND [ARGS]\n"
+        "  list                          every visible top-level window\n"
+        "  wait WINDOW [SECONDS]         until the window is there (default 20 s)\n"
+        "  gone WINDOW [SECONDS]         until no such window is left (default 20 s)\n"
+        "  dump WINDOW                   the window and one line per control\n"
+        "  text WINDOW [CONTROL]         the text of the window or of a control\n"
+        "  msgtext WINDOW                the message of a message box\n"
+        "  settext WINDOW CONTROL TEXT   sets the text of an edit box\n"
+        "  click WINDOW BUTTON           presses a visible, enabled button\n"
+        "  answer WINDOW BUTTON          presses a button of a message box (class #32770)\n"
+        "  check WINDOW CONTROL on|off   sets a check box and tells its parent\n"
+        "  close WINDOW                  asks the window to close\n"
+        "WINDOW is a caption, or ~TEXT for a caption that contains TEXT. CONTROL is its text (with or\n"
+        "without '&'), #N (index in dump), id=N, or class=NAME[:K].\n",
+        stderr);
+}
+
+int RunCommand(const Invocation& invocation) {
+    Invocation call = invocation;
+    if (call.command == "answer") {
+        call.command = "click";
+        if (call.window.className.empty()) call.window.className = "#32770";
+    }
+    static const std::map<std::string, std::function<int(const Invocation&)>> commands = {
+        {"list", List}, {"wait", Wait}, {"gone", Gone}, {"dump", Dump}, {"text", Text}, {"msgtext", MessageText},
+        {"settext", SetText}, {"click", Click}, {"check", Check}, {"close", Close},
+    };
+    const auto found = commands.find(call.command);
+    if (found == commands.end()) {
+        PrintUsage();
+        return 2;
+    }
+    if (call.command != "list") {
+        if (call.arguments.empty()) {
+            PrintUsage();
+            return 2;
+        }
+        call.window.caption = call.arguments[0];
+    }
+    return found->second(call);
+}
+
+}  // namespace e2e

@@ -1,0 +1,34 @@
+// e2e_driver: drives the windows of another program for the end-to-end tests, one command per run.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Commands.h"
+
+int main(int argc, char** argv) {
+    e2e::Invocation call;
+    int at = 1;
+    for (; at < argc; ++at) {
+        const std::string option = argv[at];
+        if (option == "--class" && at + 1 < argc) {
+            call.window.className = argv[++at];
+        } else if (option == "--timeout" && at + 1 < argc) {
+            call.timeoutSeconds = std::strtod(argv[++at], nullptr);
+        } else if (option == "--hidden") {
+            call.window.includeHidden = true;
+        } else if (option == "--bmclick") {
+            call.bmClick = true;
+        } else {
+            break;
+        }
+    }
+    if (at >= argc) {
+        e2e::PrintUsage();
+        return 2;
+    }
+    call.command = argv[at++];
+    for (; at < argc; ++at) call.arguments.emplace_back(argv[at]);
+    const int status = e2e::RunCommand(call);
+    std::fflush(stdout);
+    return status;
+}

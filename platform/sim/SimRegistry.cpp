@@ -61,8 +61,10 @@ public:
         if (node_->deleted) return std::nullopt;
         const auto it = node_->values.find(AsciiUpper(name));
         if (it == node_->values.end()) return std::nullopt;
-        if (!IsStringType(it->second.value.type)) throw InvalidRegistryDataType(name);
-        return it->second.value.data;
+        const auto& value = it->second.value;
+        if (value.data.empty()) return std::string();  // no data to check the type of
+        if (!IsStringType(value.type)) throw InvalidRegistryDataType(name);
+        return value.data;
     }
 
     bool WriteString(const std::string& name, const std::string& value) override {

@@ -112,6 +112,8 @@ TEST(TRegistry, NonStringValueRaisesInvalidDataType) {
     ASSERT_TRUE(reg.OpenKey(std::string("\\") + sim::kShellFoldersKey, false));
     EXPECT_EQ(MessageOf([&] { reg.ReadString("Desktop"); }), "Invalid data type for 'Desktop'");
     EXPECT_EQ(reg.ReadString("Expand"), "%windir%");  // expandable strings read unexpanded
+    registry->SetValue(HKCU, sim::kShellFoldersKey, "NoData", {SimValueType::Binary, ""});
+    EXPECT_EQ(reg.ReadString("NoData"), "");  // a value without data has no type to check
 }
 
 TEST(TRegistry, WriteFailuresRaiseSetDataFailed) {

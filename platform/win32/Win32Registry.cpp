@@ -1,0 +1,95 @@
+#include "platform/win32/Win32Registry.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/RegistryAccessor.h"
+
+namespace sp {
+
+namespace {
+
+// An open registry key, closed when the object goes.
+class UniqueHkey {
+public:
+    explicit UniqueHkey(HKEY key) : key_(key) {}
+    ~UniqueHkey() {
+        if (key_) RegCloseKey(key_);
+    }
+    UniqueHkey(UniqueHkey&& other) noexcept : key_(other.key_) { other.key_ = nullptr; }
+    UniqueHkey(const UniqueHkey&) = delete;
+    UniqueHkey& operator=(const UniqueHkey&) = delete;
+    UniqueHkey& operator=(UniqueHkey&&) = delete;
+    HKEY Get() const { return key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+HKEY RootHandle(RegistryRoot root) {
+    switch (root) {
+        case RegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+        case RegistryRoot::CurrentUser: return HKEY_CURRENT_USER;
+        case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+        case RegistryRoot::Users: return HKEY_USERS;
+    }
+    return HKEY_CURRENT_USER;
+}
+
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
+class Win32RegistryKey : public RegistryKey {
+public:
+    explicit Win32RegistryKey(UniqueHkey&& key) : key_(std::move(key)) {}
+
+    std::optional<std::string> ReadString(const std::string& name) override {
+        DWORD type = 0;
+        DWORD size = 0;
+        if (RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        if (size == 0) return std::string();
+        if (!IsStringType(type)) throw InvalidRegistryDataType(name);
+        std::vector<char> data;
+        LONG status = ERROR_MORE_DATA;
+        while (status == ERROR_MORE_DATA) {  // the value may grow between the two queries
+            data.assign(size + 1, '\0');
+            status = RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type,
+                                      reinterpret_cast<BYTE*>(data.data()), &size);
+        }
+        if (status != ERROR_SUCCESS) return std::nullopt;
+        if (!IsStringType(type)) throw InvalidRegistryDataType(name);
+        data.resize(size);
+        data.push_back('\0');
+        return std::string(data.data());  // up to the first terminator
+    }
+
+    bool WriteString(const std::string& name, const std::string& value) override {
+        return RegSetValueExA(key_.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                              static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    }
+
+private:
+    UniqueHkey key_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RegistryRoot root, const std::string& path, bool create) {
+    const HKEY base = RootHandle(root);
+    HKEY handle = nullptr;
+    LONG status = ERROR_FILE_NOT_FOUND;
+    if (create && !path.empty()) {
+        DWORD disposition = 0;
+        status = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                                 nullptr, &handle, &disposition);
+    } else {
+        status = RegOpenKeyExA(base, path.c_str(), 0, KEY_READ | KEY_WRITE, &handle);
+    }
+    if (status == ERROR_ACCESS_DENIED) status = RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, &handle);
+    if (status != ERROR_SUCCESS) return nullptr;
+    UniqueHkey key(handle);
+    return std::make_unique<Win32RegistryKey>(std::move(key));
+}
+
+}  // namespace sp

@@ -25,4 +25,24 @@ public:
         : Exception("Not enough disk space to expand " + path) {}
 };
 
+// Printable form of an entry name for a one-line message: control characters become '?'.
+std::string PrintableEntryName(const std::string& name);
+
+// The walk met an entry whose stored data cannot be where the header says (a negative StoredSize, or
+// one that reaches past the end of the archive): the archive is damaged from that entry on.
+class EDamagedArchive : public Exception {
+public:
+    explicit EDamagedArchive(const std::string& name)
+        : Exception("Archive damaged at entry \"" + PrintableEntryName(name) +
+                    "\": its stored data does not fit in the archive") {}
+};
+
+// An entry name that would put its file outside the target directory (a ".." component, a drive
+// letter, a UNC name). Such entries are refused and nothing is written for them.
+class EUnsafeEntryName : public Exception {
+public:
+    explicit EUnsafeEntryName(const std::string& name)
+        : Exception("Entry name \"" + PrintableEntryName(name) + "\" would leave the target directory") {}
+};
+
 }  // namespace sp

@@ -5,6 +5,27 @@
 
 namespace sp {
 
+TargetPathProperty& TargetPathProperty::operator=(const std::string& value) {
+    value_ = value;
+    if (!value_.empty() && value_.back() != '\\') value_ += '\\';
+    return *this;
+}
+
+TCompress::TCompress(FileSystem& files, ModuleResources& resources)
+    : state_(std::make_unique<TCompThreadSafety>()), files_(&files), resources_(&resources) {}
+
+TCompress::TCompress() : state_(std::make_unique<TCompThreadSafety>()) {}
+
+FileSystem& TCompress::Files() {
+    if (files_ == nullptr) throw Exception("This archive component has no file system to expand into");
+    return *files_;
+}
+
+std::unique_ptr<Stream> TCompress::OpenArchiveResource(const std::string& name, const std::string& libraryName) {
+    if (resources_ == nullptr) throw Exception("This archive component has no module resources");
+    return resources_->Open("TCOMPRESS", name, libraryName);
+}
+
 uint8_t TCompress::RecognizeMethod(const std::string& id) const {
     if (const auto method = BuiltInMethod(id)) return *method;
     if (OnRecognize) {

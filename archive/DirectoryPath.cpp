@@ -1,0 +1,18 @@
+// Creating the missing directories of a target path.
+#include "archive/Compress.h"
+#include "base/PlatformErrors.h"
+
+namespace sp {
+
+void TCompress::CreateDirectoryPath(const std::string& dir) {
+    if (dir.empty()) return;
+    std::string path = dir;
+    if (path.back() == '\\') path.pop_back();
+    if (path.size() < 3) return;
+    FileSystem& files = Files();
+    if (files.DirectoryExists(path)) return;
+    CreateDirectoryPath(ExtractFilePath(path));
+    if (!files.CreateDirectory(path)) throw EInOutError("Cannot create directory " + path);
+}
+
+}  // namespace sp

@@ -25,7 +25,7 @@ struct TFontStyles {
 
 struct TFont {
     std::string Name = "MS Sans Serif";
-    int Height = 11;  // character cell height in pixels
+    int Height = 11;  // character height in pixels (the cell less its internal leading)
     TFontStyles Style;
     TColor Color = clWindowText;
     friend bool operator==(const TFont&, const TFont&) = default;

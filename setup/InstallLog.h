@@ -1,0 +1,39 @@
+#pragma once
+// The install log: the text file "install.log" in the destination that records what a run did, one tagged
+// line at a time, for the uninstaller. Every line ends with CR LF and is on disk as soon as it has been
+// written, so that a run that ends early leaves a log of everything it did up to then. Other programs may
+// read the file while it is open.
+#include <memory>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace sp {
+
+inline constexpr const char* kLogInstallStarted = "*** Install started: ";
+inline constexpr const char* kLogAppName = "AppName: ";
+inline constexpr const char* kLogCopy = "Copy: ";
+inline constexpr const char* kLogRegKey = "RegKey: ";
+inline constexpr const char* kLogCreateFile = "CreateFile: ";
+inline constexpr const char* kLogInstallCompleted = "*** Install Completed: ";
+
+class InstallLog {
+public:
+    // Creates the file anew (an existing one is replaced). Raises EInOutError when it cannot be created.
+    InstallLog(FileSystem& fileSystem, const std::string& path);
+    ~InstallLog();
+    InstallLog(const InstallLog&) = delete;
+    InstallLog& operator=(const InstallLog&) = delete;
+
+    // Writes tag and value and CR LF, and puts the line on disk. Raises EInOutError when that fails.
+    void WriteLine(const std::string& tag, const std::string& value);
+    void Close();
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::unique_ptr<FileStream> file_;
+};
+
+}  // namespace sp

@@ -1,0 +1,59 @@
+// The registry entries of an installation: the uninstall entry, the application path, and the ftp
+// protocol's icon and open command where the system has them.
+#include "platform/Processes.h"
+#include "platform/RegistryAccessor.h"
+#include "setup/Main.h"
+#include "setup/Setup.h"
+#include "setup/SetupProgram.h"
+
+namespace sp {
+namespace {
+
+// Writes the default value of an existing key below the accessor's root; every failure (in particular a
+// key that does not exist) is swallowed, and the key is closed again.
+void WriteExistingKeyDefault(TRegistry& registry, const std::string& keyPath, const std::string& value) {
+    try {
+        registry.OpenKey(keyPath, false);
+        registry.WriteString("", value);
+        registry.CloseKey();
+    } catch (const Exception&) {
+        registry.CloseKey();
+    }
+}
+
+}  // namespace
+
+void TfrmSetup::CreateRegistryEntries(const std::string& DestDir) {
+    const TSetupControl& settings = Settings();
+    std::string keyPath;
+    {
+        TRegistry registry(program_.services.registry);
+        registry.SetRootKey(RegistryRoot::LocalMachine);
+
+        keyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + settings.ProgramName;
+        registry.OpenKey(keyPath, true);
+        registry.WriteString("DisplayName", settings.ProgramName);
+        // The uninstaller's path is quoted (a path with blanks must not start another program); the log's
+        // path follows unquoted, as the whole rest of the command line.
+        registry.WriteString("UninstallString",
+                             QuoteProgramPath(owner_.WinDir + "unnorv.exe") + " " + DestDir + "install.log");
+        registry.CloseKey();
+
+        keyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + settings.ExeName;
+        registry.OpenKey(keyPath, true);
+        registry.WriteString("", DestDir + settings.ExeName);
+        registry.WriteString("Path", DestDir.substr(0, DestDir.empty() ? 0 : DestDir.size() - 1));
+        registry.CloseKey();
+
+        if (settings.RegisterExt) {
+            registry.SetRootKey(RegistryRoot::ClassesRoot);
+            keyPath = "ftp\\DefaultIcon";
+            WriteExistingKeyDefault(registry, keyPath, DestDir + settings.ExeName + ",0");
+            keyPath = "ftp\\shell\\open\\command";
+            WriteExistingKeyDefault(registry, keyPath, "\"" + DestDir + settings.ExeName + "\" \"%1\"");
+        }
+    }
+    LogFile->WriteLine(kLogRegKey, keyPath);
+}
+
+}  // namespace sp

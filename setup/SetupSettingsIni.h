@@ -1,0 +1,33 @@
+#pragma once
+// The setup's settings as INI text, so that a build can carry them as a resource of the executable
+// (type "SETUPINI", name "SETTINGS"): section [Setup] with the eleven settings under their own names,
+// Booleans written 0 and 1.
+//
+// Reading: lines end with CR LF or LF; blank lines and lines starting with ';' or '#' are comments;
+// other sections are ignored. In [Setup], keys compare without regard to case and values lose the blanks
+// and tabs around them; Booleans are 0/1 or False/True. A key that is missing keeps its compiled-in value.
+// In [Setup], an unknown or repeated key, a bad Boolean or a line that is not key=value, or no
+// [Setup] section at all raises ESetupSettings naming the line.
+#include <string>
+
+#include "base/Exception.h"
+#include "platform/ModuleResources.h"
+#include "setup/SetupCtl.h"
+
+namespace sp {
+
+SP_MESSAGE_EXCEPTION(ESetupSettings);
+
+inline constexpr const char* kSetupSettingsResourceType = "SETUPINI";
+inline constexpr const char* kSetupSettingsResourceName = "SETTINGS";
+
+// Raises ESetupSettings when a value cannot be written so that it reads back the same (a line break in
+// it, or a blank or tab at either end).
+std::string WriteSetupIni(const TSetupControl& settings);
+TSetupControl ParseSetupIni(const std::string& text);
+
+// The settings from the program's resource "SETUPINI"/"SETTINGS" when it has one, else the compiled-in
+// values.
+TSetupControl LoadSetupSettings(ModuleResources& resources);
+
+}  // namespace sp

@@ -1,0 +1,47 @@
+#include "platform/win32/Win32FileStream.h"
+
+#include "base/PlatformErrors.h"
+
+namespace sp {
+
+Win32FileStream::Win32FileStream(HANDLE handle, std::string path, bool append)
+    : handle_(handle), path_(std::move(path)), append_(append) {}
+
+Win32FileStream::~Win32FileStream() { CloseHandle(handle_); }
+
+int32_t Win32FileStream::Read(void* buffer, int32_t count) {
+    if (count <= 0) return 0;
+    DWORD read = 0;
+    if (!ReadFile(handle_, buffer, static_cast<DWORD>(count), &read, nullptr)) throw EReadError();
+    return static_cast<int32_t>(read);
+}
+
+int32_t Win32FileStream::Write(const void* buffer, int32_t count) {
+    if (count <= 0) return 0;
+    if (append_) Seek(0, SeekOrigin::End);
+    DWORD written = 0;
+    if (!WriteFile(handle_, buffer, static_cast<DWORD>(count), &written, nullptr)) return 0;
+    return static_cast<int32_t>(written);
+}
+
+int64_t Win32FileStream::Seek(int64_t offset, SeekOrigin origin) {
+    const DWORD method = origin == SeekOrigin::Begin ? FILE_BEGIN : origin == SeekOrigin::Current ? FILE_CURRENT : FILE_END;
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER at;
+    if (!SetFilePointerEx(handle_, distance, &at, method)) throw EInOutError("Cannot seek in " + path_);
+    return at.QuadPart;
+}
+
+bool Win32FileStream::SetDosDateTime(uint32_t dosDateTime) {
+    FILETIME local;
+    FILETIME utc;
+    if (!DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime), &local))
+        return false;
+    if (!LocalFileTimeToFileTime(&local, &utc)) return false;
+    return SetFileTime(handle_, nullptr, nullptr, &utc) != 0;
+}
+
+void Win32FileStream::Flush() { FlushFileBuffers(handle_); }
+
+}  // namespace sp

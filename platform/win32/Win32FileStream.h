@@ -1,0 +1,30 @@
+#pragma once
+// An open Win32 file handle as a FileStream.
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "platform/win32/Win32Api.h"
+
+namespace sp {
+
+class Win32FileStream : public FileStream {
+public:
+    // Takes ownership of handle. Append streams write every byte at the file's end.
+    Win32FileStream(HANDLE handle, std::string path, bool append);
+    ~Win32FileStream() override;
+    Win32FileStream(const Win32FileStream&) = delete;
+    Win32FileStream& operator=(const Win32FileStream&) = delete;
+
+    int32_t Read(void* buffer, int32_t count) override;
+    int32_t Write(const void* buffer, int32_t count) override;
+    int64_t Seek(int64_t offset, SeekOrigin origin) override;
+    bool SetDosDateTime(uint32_t dosDateTime) override;
+    void Flush() override;
+
+private:
+    HANDLE handle_;
+    std::string path_;
+    bool append_;
+};
+
+}  // namespace sp

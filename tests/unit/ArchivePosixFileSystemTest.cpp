@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "archive/Compress.h"
+#include "base/PlatformErrors.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/sim/SimModuleResources.h"
+#include "unit/ArchiveTestBuilder.h"
+
+namespace sp {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixScratch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("sp-posix-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(root / "out" / "RO.TXT", fs::perms::owner_write, fs::perm_options::add, ignored);
+        fs::remove_all(root, ignored);
+    }
+    std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path root;
+    PosixFileSystem files;
+};
+
+TEST(PosixPath, BackslashesBecomeSlashesAndDriveLettersHaveNoMeaning) {
+    EXPECT_EQ(PosixPathOf("out\\Docs\\A.TXT"), "out/Docs/A.TXT");
+    EXPECT_EQ(PosixPathOf("/tmp/x\\y"), "/tmp/x/y");
+    EXPECT_FALSE(PosixPathOf("C:\\WINDOWS"));
+}
+
+TEST(PosixPath, DosDateTimesRoundTripThroughLocalTime) {
+    for (const uint32_t dos : {0x2B6E5C21u, 0x00210000u, 0x58210000u, 0x5B8F8BDDu})
+        EXPECT_EQ(DosDateTimeFromTime(TimeFromDosDateTime(dos)), dos);
+    EXPECT_EQ(DosDateTimeFromTime(0), 0x00210000u);  // before 1980: the first DOS day
+}
+
+TEST_F(PosixScratch, TheComponentExpandsIntoRealFilesWithDatesAndTheReadOnlyBit) {
+    const auto archive = test::ArchiveBuilder("LZH")
+                             .Add("README.TXT", "read me", 0x20, 0x2B6E5C21)
+                             .Add("Docs\\Deep\\HELP.TXT", std::string(9000, 'h'))
+                             .Add("RO.TXT", "locked in", 0x21)
+                             .Bytes();
+    SimModuleResources resources;
+    TCompress comp(files, resources);
+    comp.TargetPath = (root / "out").string();
+    comp.MakeDirectories = true;
+    MemoryStream stream(archive);
+    EntryList list;
+    list.Add("readme.txt");
+    list.Add("DOCS\\DEEP\\HELP.TXT");
+    list.Add("RO.TXT");
+    comp.ExpandArchive(stream, &list);
+    ASSERT_EQ(list.Count(), 3u);
+    EXPECT_EQ(list[1].text, (root / "out").string() + "\\Docs\\Deep\\HELP.TXT");
+    EXPECT_EQ(Read(root / "out" / "README.TXT"), "read me");
+    EXPECT_EQ(Read(root / "out" / "Docs" / "Deep" / "HELP.TXT"), std::string(9000, 'h'));
+    EXPECT_EQ(files.GetDosDateTime((root / "out" / "README.TXT").string()), 0x2B6E5C21u);
+    EXPECT_EQ(files.GetAttributes((root / "out" / "RO.TXT").string()), 0x21);
+    EXPECT_EQ(files.GetAttributes((root / "out").string()), kFileAttributeDirectory);
+    struct stat info {};
+    ASSERT_EQ(::stat((root / "out" / "RO.TXT").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0222, 0u);
+
+    // Expanding again: the read-only file is skipped (not replaced, even for root), the others replaced.
+    MemoryStream again(archive);
+    EntryList second;
+    second.Add("RO.TXT");
+    second.Add("README.TXT");
+    comp.ExpandArchive(again, &second);
+    ASSERT_EQ(second.Count(), 1u);
+    EXPECT_EQ(Read(root / "out" / "RO.TXT"), "locked in");
+    comp.ExceptionOnFileError = true;
+    MemoryStream third(archive);
+    EXPECT_THROW(comp.ExpandArchive(third, nullptr), EFCreateError);
+}
+
+TEST_F(PosixScratch, FileOperationsFollowTheWindowsRulesTheSetupExpects) {
+    const std::string dir = (root / "d").string();
+    EXPECT_TRUE(files.CreateDirectory(dir));
+    EXPECT_FALSE(files.CreateDirectory(dir));
+    EXPECT_TRUE(files.DirectoryExists(dir));
+    {
+        auto log = files.Open(dir + "\\log.txt", FileOpenMode::Append);
+        log->WriteBuffer("one\n", 4);
+        log->Flush();
+    }
+    {
+        auto log = files.Open(dir + "\\log.txt", FileOpenMode::Append);
+        log->SetPosition(0);
+        log->WriteBuffer("two\n", 4);
+    }
+    EXPECT_EQ(Read(root / "d" / "log.txt"), "one\ntwo\n");
+    EXPECT_EQ(files.Files(dir), std::vector<std::string>{"log.txt"});
+    EXPECT_TRUE(files.MoveFile(dir + "\\log.txt", dir + "\\moved.txt"));
+    {
+        auto other = files.Open(dir + "\\other.txt", FileOpenMode::CreateExclusive);
+        EXPECT_TRUE(other->SetDosDateTime(0x2B6E5C21));
+    }
+    EXPECT_EQ(files.GetDosDateTime(dir + "\\other.txt"), 0x2B6E5C21u);
+    EXPECT_FALSE(files.MoveFile(dir + "\\moved.txt", dir + "\\other.txt"));
+    EXPECT_TRUE(files.SetAttributes(dir + "\\other.txt", 0x21));
+    EXPECT_FALSE(files.DeleteFile(dir + "\\other.txt"));
+    EXPECT_THROW(files.Open(dir + "\\other.txt", FileOpenMode::Append), EFCreateError);
+    EXPECT_TRUE(files.SetAttributes(dir + "\\other.txt", 0x20));
+    EXPECT_TRUE(files.DeleteFile(dir + "\\other.txt"));
+    EXPECT_THROW(files.Open(dir + "\\none.txt", FileOpenMode::Read), EInOutError);
+    EXPECT_THROW(files.Open("C:\\X", FileOpenMode::CreateExclusive), EFCreateError);
+    EXPECT_GT(files.DriveFreeSpace(0), 0.0);
+    EXPECT_EQ(files.DriveFreeSpace(3), -1.0);
+}
+
+}  // namespace
+}  // namespace sp
+#endif

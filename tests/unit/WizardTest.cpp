@@ -1,0 +1,234 @@
+// The wizard's pages and its forward button: the account page of a custom edition and its button rule,
+// the questions of the path page, Browse, the layout, and Cancel on each page.
+#include <gtest/gtest.h>
+
+#include "support/SimWindows.h"
+
+namespace sp::test {
+namespace {
+
+const std::string kDest = "C:\\Program Files\\Norvane";
+
+struct Wizard : ::testing::Test {
+    SimWindows windows;
+    void Start(bool custom = false) {
+        TSetupControl settings;
+        settings.Custom = custom;
+        windows.SetSettingsResource(settings);
+        windows.StartSetup();
+    }
+    TfrmSetup& W() { return windows.Wizard(); }
+    int State() { return windows.Main().WizardState; }
+};
+
+TEST_F(Wizard, StandardEditionGoesFromWelcomeToThePathPage) {
+    Start();
+    windows.Press(W().btnNext);
+    EXPECT_EQ(State(), 2);
+    EXPECT_FALSE(W().pnlStart.Visible());
+    EXPECT_FALSE(W().pnlCustom.Visible());
+    EXPECT_TRUE(W().pnlPath.Showing());
+    EXPECT_TRUE(W().btnNext.Enabled());
+    EXPECT_TRUE(windows.dialogs.Shown().empty());
+}
+
+TEST_F(Wizard, CustomEditionAsksForAnAccountAndEnablesNextOnlyWhenBothBoxesAreFilled) {
+    Start(true);
+    windows.Press(W().btnNext);
+    EXPECT_EQ(State(), 1);
+    EXPECT_TRUE(W().pnlCustom.Showing());
+    EXPECT_FALSE(W().pnlPath.Visible());
+    EXPECT_TRUE(W().txtUser.Focused());
+    EXPECT_FALSE(W().btnNext.Enabled());
+    EXPECT_FALSE(W().btnNext.UserClick());
+    EXPECT_FALSE(W().PressEnter());
+
+    struct Step {
+        ui::TEdit* box;
+        const char* text;
+        bool enabled;
+    } steps[] = {
+        {&W().txtUser, "anonymous", false},
+        {&W().txtPass, "s", true},
+        {&W().txtPass, "secret", true},
+        {&W().txtUser, "", false},
+        {&W().txtUser, "a", true},
+        {&W().txtPass, "", false},
+        {&W().txtPass, "x", true},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(step.box->UserSetText(step.text));
+        EXPECT_EQ(W().btnNext.Enabled(), step.enabled) << step.box->Name() << "=" << step.text;
+    }
+    EXPECT_TRUE(W().PressEnter());
+    EXPECT_EQ(State(), 2);
+    EXPECT_FALSE(W().pnlCustom.Visible());
+    EXPECT_TRUE(W().pnlPath.Showing());
+    EXPECT_TRUE(W().btnNext.Enabled());
+}
+
+TEST_F(Wizard, AccountPageLayout) {
+    Start(true);
+    EXPECT_EQ(W().txtPass.PasswordChar, '*');
+    EXPECT_EQ(W().txtUser.PasswordChar, '\0');
+    EXPECT_LT(W().txtUser.TabOrder, W().txtPass.TabOrder);
+    EXPECT_EQ(W().Label10.Caption(), "Enter your username and password for the Kelmar FTP server");
+    EXPECT_EQ(W().Label8.Caption(), "Username:");
+    EXPECT_EQ(W().Label9.Caption(), "Password:");
+    EXPECT_EQ(W().txtUser.Bounds(), (ui::TRect{32, 128, 217, 21}));
+    EXPECT_EQ(W().txtPass.Bounds(), (ui::TRect{32, 184, 217, 21}));
+}
+
+TEST_F(Wizard, MissingDestinationAnsweredNoOrClosedStaysOnThePathPage) {
+    Start();
+    windows.Press(W().btnNext);
+    for (ModalAnswer answer : {ModalAnswer::No, ModalAnswer::Closed}) {
+        windows.dialogs.Answer(answer);
+        windows.Press(W().btnNext);
+        EXPECT_EQ(State(), 2);
+        EXPECT_TRUE(W().Visible());
+        EXPECT_TRUE(W().pnlPath.Showing());
+        EXPECT_FALSE(windows.fs.DirectoryExists(kDest));
+    }
+    EXPECT_EQ(windows.dialogs.Texts(),
+              std::vector<std::string>(
+                  2, "The directory: \r\rC:\\Program Files\\Norvane\r\r does not exist.  Do you want to create it ? "));
+    EXPECT_FALSE(windows.Copy().Visible());
+}
+
+TEST_F(Wizard, MissingDestinationAnsweredYesIsCreatedWithItsParents) {
+    windows.registry.SetString(RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
+                               "ProgramFilesDir", "D:\\Programs\\Net");
+    windows.fs.AddDrive('D');
+    Start();
+    windows.dialogs.Answer({ModalAnswer::Yes, ModalAnswer::No});
+    windows.dialogs.OnShow([&](const MessageBoxRequest& box) {
+        // The backup question comes once the wizard has gone from the screen.
+        if (box.text.starts_with("Do you want to backup")) {
+            EXPECT_FALSE(W().Visible());
+        }
+    });
+    windows.Press(W().btnNext);
+    windows.Press(W().btnNext);
+    EXPECT_TRUE(windows.fs.DirectoryExists("D:\\Programs\\Net\\Norvane"));
+    EXPECT_FALSE(windows.fs.DirectoryExists("D:\\Programs\\Net\\Norvane\\Backup"));
+    EXPECT_EQ(State(), 3);
+    EXPECT_TRUE(windows.fs.FileExists("D:\\Programs\\Net\\Norvane\\Norvane.exe"));
+}
+
+TEST_F(Wizard, ExistingDestinationBringsOnlyTheBackupQuestion) {
+    windows.fs.MakeDirectories(kDest);
+    Start();
+    windows.dialogs.Answer({ModalAnswer::Yes, ModalAnswer::Yes});
+    windows.Press(W().btnNext);
+    windows.Press(W().btnNext);
+    EXPECT_EQ(windows.dialogs.Texts(), (std::vector<std::string>{"Do you want to backup replaced files ?  ",
+                                                                 "Create shortcuts on the Desktop and Programs menu ?"}));
+    EXPECT_TRUE(windows.fs.DirectoryExists(kDest + "\\Backup"));
+    EXPECT_EQ(State(), 3);
+}
+
+TEST_F(Wizard, BrowseTakesThePickedDirectoryAndCancelKeepsTheOldOne) {
+    windows.fs.MakeDirectories("C:\\Apps");
+    Start();
+    windows.Press(W().btnNext);
+    windows.loop.QueueInput([&] { W().Browser.Dialog()->btnCancel.UserClick(); });
+    windows.Press(W().Button1);
+    EXPECT_EQ(W().lblDestPath.DirName(), kDest);
+    windows.loop.QueueInput([&] {
+        TfrmBrowse& dialog = *W().Browser.Dialog();
+        EXPECT_EQ(dialog.txtPath.Text(), "C:\\Program Files\\Norvane");
+        dialog.DirectoryBox.UserOpen(0);
+        const auto& items = dialog.DirectoryBox.Items();
+        for (int i = 0; i < static_cast<int>(items.size()); ++i)
+            if (items[i].text == "Apps") dialog.DirectoryBox.UserOpen(i);
+        dialog.PressEnter();
+    });
+    windows.Press(W().Button1);
+    EXPECT_EQ(W().lblDestPath.DirName(), "C:\\Apps\\Norvane");
+    windows.Install({ModalAnswer::Yes, ModalAnswer::No, ModalAnswer::No});
+    EXPECT_EQ(W().DestDir, "C:\\Apps\\Norvane\\");
+    EXPECT_TRUE(windows.fs.FileExists("C:\\Apps\\Norvane\\install.log"));
+}
+
+TEST_F(Wizard, CancelOnTheFinishPageAsksAndYesEndsWithoutTheFinishActions) {
+    Start();
+    windows.Install({ModalAnswer::Yes, ModalAnswer::No, ModalAnswer::No});
+    W().chkRunProgram.UserClick();
+    windows.dialogs.Answer(ModalAnswer::Yes);
+    windows.Press(W().btnCancel);
+    EXPECT_EQ(windows.dialogs.Texts().back(), "Are you sure you want to cancel Setup?");
+    EXPECT_TRUE(windows.application.Terminated());
+    windows.RunLoop();
+    EXPECT_TRUE(windows.processes.Started().empty());
+}
+
+TEST_F(Wizard, FinishStartsTheReadmeAloneWhenOnlyItIsChecked) {
+    Start();
+    windows.Install({ModalAnswer::Yes, ModalAnswer::No, ModalAnswer::No});
+    EXPECT_FALSE(W().chkReadme.Checked());
+    EXPECT_FALSE(W().chkRunProgram.Checked());
+    W().chkReadme.UserClick();
+    EXPECT_TRUE(W().PressEnter());
+    EXPECT_EQ(windows.processes.Started(),
+              (std::vector<std::string>{"notepad.exe C:\\Program Files\\Norvane\\readme.txt"}));
+    EXPECT_TRUE(windows.application.Terminated());
+}
+
+TEST_F(Wizard, FrameAndPagesLayout) {
+    Start();
+    TfrmSetup& w = W();
+    EXPECT_EQ(w.ClientWidth(), 471);
+    EXPECT_EQ(w.ClientHeight(), 330);
+    EXPECT_EQ(w.BorderStyle, ui::TFormBorderStyle::bsSingle);
+    EXPECT_FALSE(w.BorderIcons.SystemMenu);
+    EXPECT_FALSE(w.UserClose());  // no close box
+    EXPECT_EQ(w.FormStyle, ui::TFormStyle::fsStayOnTop);
+    EXPECT_EQ(w.Position, ui::TPosition::poScreenCenter);
+    EXPECT_EQ(w.Font().Name, "MS Sans Serif");
+    EXPECT_EQ(w.Font().Height, 11);
+    EXPECT_EQ(w.Panel1.Bounds(), (ui::TRect{0, 289, 471, 41}));
+    EXPECT_EQ(w.Bevel1.Bounds(), (ui::TRect{0, 287, 471, 2}));
+    EXPECT_EQ(w.Panel2.Bounds(), (ui::TRect{0, 0, 137, 287}));
+    EXPECT_EQ(w.Panel3.Bounds(), (ui::TRect{16, 16, 120, 257}));
+    EXPECT_EQ(w.GlimGradient1.BeginColor(), ui::clBlack);
+    EXPECT_EQ(w.GlimGradient1.EndColor(), ui::clBlue);
+    EXPECT_EQ(w.GlimGradient1.Steps(), 255);
+    for (auto* page : {&w.pnlStart, &w.pnlCustom, &w.pnlPath, &w.pnlFinish})
+        EXPECT_EQ(page->Bounds(), (ui::TRect{137, 0, 334, 287})) << page->Name();
+    EXPECT_EQ(w.btnNext.Bounds(), (ui::TRect{304, 8, 73, 25}));
+    EXPECT_EQ(w.btnNext.Caption(), "&Next >>");
+    EXPECT_TRUE(w.btnNext.Default);
+    EXPECT_EQ(w.btnCancel.Bounds(), (ui::TRect{385, 8, 73, 25}));
+    EXPECT_EQ(w.btnCancel.Caption(), "&Cancel");
+    EXPECT_EQ(w.Label2.Caption(),
+              "It is recommended that you close all other Windows programs before proceeding.  Select Cancel to "
+              "exit and close any programs that are running.");
+    EXPECT_EQ(w.Label3.Caption(), "Click Next to continue");
+    EXPECT_EQ(w.Label5.Caption(),
+              "Select a directory for the program to be installed in.  It is recommended that you use the default "
+              "path.");
+    EXPECT_EQ(w.Label6.Caption(), "To change the directory, click on Browse and select a new directory.");
+    EXPECT_EQ(w.grpPathname.Caption(), " Destination Pathname ");
+    EXPECT_EQ(w.grpPathname.Bounds(), (ui::TRect{16, 224, 297, 49}));
+    EXPECT_EQ(w.lblDestPath.Bounds(), (ui::TRect{12, 21, 195, 13}));
+    EXPECT_EQ(w.Button1.Caption(), "&Browse");
+    EXPECT_EQ(w.chkReadme.Caption(), "View the README file now");
+    EXPECT_EQ(w.chkRunProgram.Caption(), "Run Norvane now");
+    EXPECT_LT(w.chkReadme.TabOrder, w.chkRunProgram.TabOrder);
+    EXPECT_EQ(w.Label1.Caption(), "Click Finish to complete Setup.");
+    EXPECT_EQ(w.Label11.Caption(), "Click Next to continue");
+    EXPECT_EQ(w.Label7.Caption(), "Click Next to continue");
+}
+
+TEST_F(Wizard, RunNorvaneCaptionIsFixedTextOfTheForm) {
+    TSetupControl settings;
+    settings.ProgramName = "Kelmar";
+    windows.SetSettingsResource(settings);
+    windows.StartSetup();
+    EXPECT_EQ(W().chkRunProgram.Caption(), "Run Norvane now");
+    EXPECT_EQ(W().Browser.TargetFolder, "Kelmar");
+}
+
+}  // namespace
+}  // namespace sp::test

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "apps/setuppack/ArchiveCommands.h"
 #include "apps/setuppack/CodecCommands.h"
 #include "apps/setuppack/CommandError.h"
 #include "apps/setuppack/CommandIo.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     CLI::App app("setuppack - archives and setup programs", "setuppack");
     app.require_subcommand(1);
     sp::RegisterCodecCommands(app);
+    sp::RegisterArchiveCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

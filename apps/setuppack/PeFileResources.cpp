@@ -1,0 +1,40 @@
+#include "apps/setuppack/PeFileResources.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "base/PlatformErrors.h"
+#include "pe/PeResources.h"
+
+namespace sp {
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw EInOutError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) throw EInOutError("Cannot read file \"" + path + "\"");
+    return bytes;
+}
+
+std::unique_ptr<Stream> PeFileResources::Open(const std::string& type, const std::string& name,
+                                              const std::string& libraryName) {
+    std::vector<uint8_t> library;
+    if (!libraryName.empty()) {
+        try {
+            library = ReadWholeFile(libraryName);
+        } catch (const EInOutError&) {
+            throw Exception("Could not load " + libraryName + " DLL");
+        }
+    }
+    auto found = FindPeResource(libraryName.empty() ? image_ : library, type, name);
+    if (!found) throw EResNotFound("Resource " + name + " not found");
+    return std::make_unique<MemoryStream>(std::move(*found));
+}
+
+}  // namespace sp

@@ -1,0 +1,193 @@
+#include "ui/win32/ControlWindow.h"
+
+#include "ui/win32/Gdi.h"
+#include "ui/win32/GdiCache.h"
+#include "ui/win32/WindowLayer.h"
+
+namespace sp::ui::win32 {
+namespace {
+
+constexpr const char* kWindowProperty = "sp.ControlWindow";
+
+}  // namespace
+
+ControlWindow::~ControlWindow() {
+    detached_ = true;
+    if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
+}
+
+ControlWindow* ControlWindow::FromHandle(HWND handle) {
+    return handle ? static_cast<ControlWindow*>(GetPropA(handle, kWindowProperty)) : nullptr;
+}
+
+void ControlWindow::Attach(HWND handle) {
+    handle_ = handle;
+    SetPropA(handle, kWindowProperty, this);
+}
+
+void ControlWindow::Create(HWND parent, int id) {
+    control_.SetObserver(this);
+    HWND handle = CreateHandle(parent, id);
+    if (!handle) return;
+    if (!FromHandle(handle)) Attach(handle);
+    SetWindowFont();
+    Created();
+}
+
+void ControlWindow::Detach() { detached_ = true; }
+
+HWND ControlWindow::CreateSystemWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, int id) {
+    const TRect& bounds = control_.Bounds();
+    HWND handle = CreateWindowExA(exStyle, className, control_.Caption().c_str(), style, bounds.Left, bounds.Top,
+                                  bounds.Width, bounds.Height, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), layer_.Instance(), nullptr);
+    if (handle) Attach(handle);
+    return handle;
+}
+
+HWND ControlWindow::CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, int id) {
+    const TRect& bounds = control_.Bounds();
+    const char* registered = layer_.OwnClass(className);
+    const bool child = (style & WS_CHILD) != 0;
+    return CreateWindowExA(exStyle, registered, control_.Caption().c_str(), style, bounds.Left, bounds.Top,
+                           bounds.Width, bounds.Height, parent,
+                           child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr, layer_.Instance(),
+                           this);
+}
+
+void ControlWindow::Subclass() {
+    originalProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlWindow::SharedProc)));
+}
+
+DWORD ControlWindow::ChildStyle() const {
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (control_.Visible()) style |= WS_VISIBLE;
+    if (!control_.Enabled()) style |= WS_DISABLED;
+    if (control_.TabStop) style |= WS_TABSTOP;
+    return style;
+}
+
+void ControlWindow::SetWindowFont() {
+    SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(layer_.Gdi().Font(control_.Font())), TRUE);
+}
+
+void ControlWindow::Invalidate() {
+    if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void ControlWindow::FillParentColor(HDC dc, const RECT& rect) {
+    const TColor color = control_.Parent() ? control_.Parent()->Color() : control_.Color();
+    FillRect(dc, &rect, layer_.Gdi().Brush(color));
+}
+
+void ControlWindow::PaintTo(HDC dc, POINT origin) {
+    const RECT rect{origin.x, origin.y, origin.x + control_.Width(), origin.y + control_.Height()};
+    Paint(dc, rect);
+}
+
+void ControlWindow::Paint(HDC dc, const RECT& rect) { FillRect(dc, &rect, layer_.Gdi().Brush(control_.Color())); }
+
+LRESULT ControlWindow::PaintWindow() {
+    PaintScope paint(handle_);
+    RECT client{};
+    GetClientRect(handle_, &client);
+    if (client.right <= 0 || client.bottom <= 0) return 0;
+    BitmapHandle bitmap(CreateCompatibleBitmap(paint.Get(), client.right, client.bottom));
+    MemoryDC buffer(paint.Get());  // goes first, giving the bitmap back before it is deleted
+    buffer.Select(bitmap.Get());
+    PaintBackground(buffer.Get(), client);
+    Paint(buffer.Get(), client);
+    BitBlt(paint.Get(), 0, 0, client.right, client.bottom, buffer.Get(), 0, 0, SRCCOPY);
+    return 0;
+}
+
+void ControlWindow::ControlChanged(TControl& /*control*/, ControlProperty property) {
+    if (detached_) return;
+    Update(property);
+}
+
+void ControlWindow::Update(ControlProperty property) {
+    if (!handle_) return;
+    switch (property) {
+    case ControlProperty::Caption: SetWindowTextA(handle_, control_.Caption().c_str()); break;
+    case ControlProperty::Visible: ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE); break;
+    case ControlProperty::Enabled: EnableWindow(handle_, control_.Enabled()); break;
+    case ControlProperty::Bounds: {
+        const TRect& bounds = control_.Bounds();
+        SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
+    case ControlProperty::Font: SetWindowFont(); break;
+    case ControlProperty::Color:
+    case ControlProperty::Look: Invalidate(); break;
+    case ControlProperty::Repaint:
+        RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        break;
+    default: break;
+    }
+}
+
+LRESULT ControlWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefaultProc(message, wParam, lParam);
+}
+
+LRESULT ControlWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (originalProc_) return CallWindowProcA(originalProc_, handle_, message, wParam, lParam);
+    return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+LRESULT ControlWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (detached_) return DefaultProc(message, wParam, lParam);
+    try {
+        switch (message) {
+        case WM_COMMAND:
+            if (ControlWindow* child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this) {
+                if (!child->detached_) child->Command(HIWORD(wParam));
+                return 0;
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            if (ControlWindow* child = FromHandle(reinterpret_cast<HWND>(lParam)); child && !child->detached_)
+                if (HBRUSH brush = child->ControlColor(reinterpret_cast<HDC>(wParam)))
+                    return reinterpret_cast<LRESULT>(brush);
+            break;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (ControlWindow* child = FromHandle(item->hwndItem); child && !child->detached_)
+                if (child->DrawItem(*item)) return TRUE;
+            break;
+        }
+        default: break;
+        }
+        return WindowProc(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        layer_.ReportError(error);
+    } catch (...) {
+    }
+    return 0;
+}
+
+LRESULT CALLBACK ControlWindow::SharedProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (auto* window = static_cast<ControlWindow*>(create->lpCreateParams)) window->Attach(handle);
+    }
+    ControlWindow* window = FromHandle(handle);
+    if (!window) return DefWindowProcA(handle, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        RemovePropA(handle, kWindowProperty);
+        const WNDPROC original = window->originalProc_;
+        if (original) SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        window->handle_ = nullptr;
+        return original ? CallWindowProcA(original, handle, message, wParam, lParam)
+                        : DefWindowProcA(handle, message, wParam, lParam);
+    }
+    return window->Dispatch(message, wParam, lParam);
+}
+
+}  // namespace sp::ui::win32

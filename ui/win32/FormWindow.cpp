@@ -1,0 +1,204 @@
+#include "ui/win32/FormWindow.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/model/Application.h"
+#include "ui/win32/GdiCache.h"
+#include "ui/win32/WindowLayer.h"
+
+namespace sp::ui::win32 {
+namespace {
+
+bool IsContainer(const TControl& control) {
+    return control.Kind() == ControlKind::Panel || control.Kind() == ControlKind::GroupBox;
+}
+
+// The order of a parent's child windows from the top down. Controls reached with Tab, and the containers
+// that hold them, come first in their tab order (the order the dialog keys move in); the others follow
+// in reverse order of creation, so that a later control is painted over an earlier one it overlaps.
+std::vector<TControl*> WindowOrder(const TControl& parent) {
+    std::vector<TControl*> tabbed;
+    std::vector<TControl*> stacked;
+    for (TControl* child : parent.Controls()) (child->TabStop || IsContainer(*child) ? tabbed : stacked).push_back(child);
+    std::stable_sort(tabbed.begin(), tabbed.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+    tabbed.insert(tabbed.end(), stacked.rbegin(), stacked.rend());
+    return tabbed;
+}
+
+bool CanTakeFocus(HWND window) { return window && IsWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window); }
+
+}  // namespace
+
+FormWindow::FormWindow(TForm& form, WindowLayer& layer) : ControlWindow(form, layer), form_(form) {
+    form.SetObserver(this);
+}
+
+FormWindow::~FormWindow() {
+    DetachAll();
+    if (Handle()) DestroyWindow(Handle());
+}
+
+void FormWindow::DetachAll() {
+    Detach();
+    for (auto& [control, window] : controls_) window->Detach();
+}
+
+ControlWindow* FormWindow::WindowFor(const TControl& control) const {
+    if (&control == &form_) return const_cast<FormWindow*>(this);
+    const auto found = controls_.find(&control);
+    return found == controls_.end() ? nullptr : found->second.get();
+}
+
+DWORD FormWindow::Style() const {
+    DWORD style = WS_CLIPCHILDREN;
+    const bool systemMenu = form_.BorderIcons.SystemMenu;
+    switch (form_.BorderStyle) {
+    case TFormBorderStyle::bsNone: return style | WS_POPUP;
+    case TFormBorderStyle::bsDialog: style |= WS_POPUP | WS_CAPTION; break;
+    case TFormBorderStyle::bsSingle: style |= WS_OVERLAPPED | WS_CAPTION; break;
+    case TFormBorderStyle::bsSizeable: style |= WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
+    }
+    if (systemMenu) {
+        style |= WS_SYSMENU;
+        if (form_.BorderStyle != TFormBorderStyle::bsDialog) {
+            if (form_.BorderIcons.Minimize) style |= WS_MINIMIZEBOX;
+            if (form_.BorderIcons.Maximize) style |= WS_MAXIMIZEBOX;
+        }
+    }
+    return style;
+}
+
+DWORD FormWindow::ExStyle() const {
+    DWORD exStyle = WS_EX_CONTROLPARENT;
+    if (form_.BorderStyle == TFormBorderStyle::bsDialog) exStyle |= WS_EX_DLGMODALFRAME;
+    if (form_.FormStyle == TFormStyle::fsStayOnTop) exStyle |= WS_EX_TOPMOST;
+    return exStyle;
+}
+
+HWND FormWindow::CreateHandle(HWND owner, int /*id*/) {
+    const std::string className = "T" + form_.Name();
+    return CreateOwnWindow(className.c_str(), Style(), ExStyle(), owner, 0);
+}
+
+void FormWindow::EnsureWindows() {
+    if (!Handle()) Create(Layer().OwnerFor(form_), 0);
+    if (Handle()) CreateControls(form_, Handle());
+}
+
+void FormWindow::CreateControls(TControl& parent, HWND parentHandle) {
+    for (TControl* child : WindowOrder(parent)) {
+        ControlWindow* window = WindowFor(*child);
+        if (!window) {
+            auto made = Layer().MakeWindow(*child);
+            if (!made) continue;
+            window = made.get();
+            controls_.emplace(child, std::move(made));
+            window->Create(parentHandle, nextId_++);
+            // Each new window goes below its earlier siblings, which keeps the order worked out above.
+            if (window->Handle())
+                SetWindowPos(window->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        if (window->Handle()) CreateControls(*child, window->Handle());
+    }
+}
+
+void FormWindow::PlaceOnScreen() {
+    RECT frame{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    int x = form_.Left();
+    int y = form_.Top();
+    if (form_.Position == TPosition::poScreenCenter) {
+        x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+        y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    }
+    SetWindowPos(Handle(), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::ShowForm() {
+    EnsureWindows();
+    if (!Handle()) return;
+    PlaceOnScreen();
+    if (form_.Modal() && !shownModal_) {
+        shownModal_ = true;
+        Layer().BeginModal(*this);
+    }
+    ShowWindow(Handle(), form_.WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+    SetForegroundWindow(Handle());
+}
+
+void FormWindow::HideForm() {
+    if (!Handle()) return;
+    // The windows a modal form disabled come back before it hides, so that one of them takes over.
+    if (shownModal_) {
+        shownModal_ = false;
+        Layer().EndModal(*this);
+    }
+    ShowWindow(Handle(), SW_HIDE);
+}
+
+void FormWindow::FocusActiveControl() {
+    ControlWindow* window = form_.ActiveControl() ? WindowFor(*form_.ActiveControl()) : nullptr;
+    if (!window || !window->Handle()) return;
+    savedFocus_ = window->Handle();
+    if (Handle() && GetActiveWindow() == Handle() && CanTakeFocus(savedFocus_)) SetFocus(savedFocus_);
+}
+
+void FormWindow::RestoreFocus() {
+    HWND target = CanTakeFocus(savedFocus_) && IsChild(Handle(), savedFocus_) ? savedFocus_ : nullptr;
+    if (!target && form_.ActiveControl())
+        if (ControlWindow* window = WindowFor(*form_.ActiveControl()); window && CanTakeFocus(window->Handle()))
+            target = window->Handle();
+    if (!target) target = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    if (target && target != Handle()) SetFocus(target);
+}
+
+void FormWindow::Update(ControlProperty property) {
+    switch (property) {
+    case ControlProperty::Visible: form_.Visible() ? ShowForm() : HideForm(); break;
+    case ControlProperty::Bounds:
+        if (Handle()) PlaceOnScreen();
+        break;
+    case ControlProperty::Focus: FocusActiveControl(); break;
+    case ControlProperty::Font: break;  // each control follows on its own
+    default: ControlWindow::Update(property); break;
+    }
+}
+
+LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, Layer().Gdi().Brush(form_.Color()));
+        return 1;
+    }
+    case WM_CLOSE: {
+        const bool hasCloseBox = form_.BorderStyle != TFormBorderStyle::bsNone && form_.BorderIcons.SystemMenu;
+        if (hasCloseBox || Layer().Application().MainForm() == &form_)
+            Layer().Application().Deliver([this] { form_.Close(); });
+        return 0;
+    }
+    case WM_COMMAND:
+        // Commands of the dialog keys (the controls' own notifications were handed to them already).
+        if (LOWORD(wParam) == IDOK) form_.PressEnter();
+        if (LOWORD(wParam) == IDCANCEL) form_.PressEscape();
+        return 0;
+    case DM_GETDEFID: return 0;  // Enter then arrives as IDOK, and PressEnter finds the default button
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus)) savedFocus_ = focus;
+        } else {
+            RestoreFocus();
+        }
+        return 0;
+    case WM_SETFOCUS: RestoreFocus(); return 0;
+    default: return DefaultProc(message, wParam, lParam);
+    }
+}
+
+}  // namespace sp::ui::win32

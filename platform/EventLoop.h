@@ -23,7 +23,7 @@ public:
     virtual ~EventLoop() = default;
 
     // Queues a message for the receiver; it is delivered when the loop next turns.
-    virtual void PostMessage(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    virtual void Post(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
     // Drops the messages still queued for a receiver that goes away.
     virtual void Forget(MessageReceiver& receiver) = 0;
     // Handles every event that is pending now, then returns (from inside long work).

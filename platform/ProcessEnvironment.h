@@ -14,7 +14,7 @@ public:
     // The current directory, full path without a trailing backslash except at a drive's root.
     virtual std::string CurrentDirectory() = 0;
     // Makes an existing directory the current one (its drive becomes the current drive); false on failure.
-    virtual bool SetCurrentDirectory(const std::string& path) = 0;
+    virtual bool ChangeCurrentDirectory(const std::string& path) = 0;
     // The directory that is current on the drive (the drive's root when none was set).
     virtual std::string DriveCurrentDirectory(char letter) = 0;
     // Upper-case letters of every drive the machine has, in order, whether or not a medium is in it.

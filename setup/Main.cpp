@@ -65,7 +65,7 @@ void TfrmMain::FormCreate() {
     SetBounds(0, 0, program_.services.screen.Width(), program_.services.screen.Height());
     const std::string& stored = SetupControl.TargetPath;
     SetupControl.TargetPath = GetProgramFilesDir() + (stored.empty() ? std::string() : stored.substr(1));
-    PostMessage(WM_STARTSETUP, 0, 0);
+    Post(WM_STARTSETUP, 0, 0);
 }
 
 std::string TfrmMain::GetProgramFilesDir() {

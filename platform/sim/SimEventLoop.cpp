@@ -4,7 +4,7 @@
 
 namespace sp::sim {
 
-void SimEventLoop::PostMessage(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+void SimEventLoop::Post(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     queue_.push_back(Event{&receiver, message, wParam, lParam, {}});
 }
 

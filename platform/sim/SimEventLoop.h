@@ -14,7 +14,7 @@ namespace sp::sim {
 
 class SimEventLoop : public EventLoop {
 public:
-    void PostMessage(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void Post(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void Forget(MessageReceiver& receiver) override;
     void ProcessMessages() override;
     void RunModal(const std::function<bool()>& finished) override;

@@ -11,7 +11,7 @@ char Upper(char letter) { return letter >= 'a' && letter <= 'z' ? static_cast<ch
 
 std::string SimProcessEnvironment::CurrentDirectory() { return fileSystem_.FullPath("."); }
 
-bool SimProcessEnvironment::SetCurrentDirectory(const std::string& path) {
+bool SimProcessEnvironment::ChangeCurrentDirectory(const std::string& path) {
     if (!fileSystem_.SetCurrentDirectory(path)) return false;
     ++directoryChanges_;
     const std::string now = CurrentDirectory();

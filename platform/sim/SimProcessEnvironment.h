@@ -17,7 +17,7 @@ public:
 
     std::string ModuleFileName() override { return moduleFileName_; }
     std::string CurrentDirectory() override;
-    bool SetCurrentDirectory(const std::string& path) override;
+    bool ChangeCurrentDirectory(const std::string& path) override;
     std::string DriveCurrentDirectory(char letter) override;
     std::vector<char> LogicalDrives() override;
 

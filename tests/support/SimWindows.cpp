@@ -53,7 +53,7 @@ SimWindows::SimWindows(const SimWindowsOptions& options)
     fs.MakeDirectories("C:\\Program Files");
     fs.MakeDirectories("C:\\SETUP");
     environment.SetModuleFileName("C:\\SETUP\\SETUP.EXE");
-    environment.SetCurrentDirectory("C:\\SETUP");
+    environment.ChangeCurrentDirectory("C:\\SETUP");
     resources.Add("TCOMPRESS", "DATA", MakeArchive(DemoFiles()));
     clock.Set({2000, 11, 8, 10, 13, 48, 0});
     clock.Queue({2000, 11, 8, 10, 13, 48, 0});

@@ -27,7 +27,7 @@ struct BrowseDir : ::testing::Test {
         fs.MakeDirectories("D:\\Apps");
         env.AddDriveWithoutMedium('A');
         env.SetModuleFileName("C:\\SETUP\\SETUP.EXE");
-        env.SetCurrentDirectory("C:\\SETUP");
+        env.ChangeCurrentDirectory("C:\\SETUP");
         browser.TargetFolder = "Norvane";
         browser.CaptionText = "Select Destination Directory";
         browser.ReadOnly = true;
@@ -87,7 +87,7 @@ TEST_F(BrowseDir, StartingPointsOfTheList) {
         {"C:\\SETUP\\", "Norvane", "C:\\SETUP\\Norvane"},
     };
     for (const auto& c : cases) {
-        env.SetCurrentDirectory("C:\\SETUP");
+        env.ChangeCurrentDirectory("C:\\SETUP");
         browser.InitialDir = c.initialDir;
         browser.TargetFolder = c.targetFolder;
         User([&] { Dialog().btnOK.UserClick(); });
@@ -122,8 +122,8 @@ TEST_F(BrowseDir, AnEditablePathBoxReturnsWhatWasTyped) {
 }
 
 TEST_F(BrowseDir, ADriveWithAUsableRootOpensItsCurrentDirectory) {
-    env.SetCurrentDirectory("D:\\Apps");
-    env.SetCurrentDirectory("C:\\SETUP");
+    env.ChangeCurrentDirectory("D:\\Apps");
+    env.ChangeCurrentDirectory("C:\\SETUP");
     User([&] {
         EXPECT_EQ(Dialog().DriveBox.Drive(), 'c');
         EXPECT_TRUE(Dialog().DriveBox.UserPick('D'));

@@ -48,7 +48,7 @@ TEST(SimEventLoop, DeliversInArrivalOrderAndProcessOnlyWhatWasWaiting) {
     SimEventLoop loop;
     std::vector<std::string> log;
     Recorder receiver(log);
-    loop.PostMessage(receiver, 1025, 0, 0);
+    loop.Post(receiver, 1025, 0, 0);
     loop.QueueInput([&] {
         log.push_back("click");
         loop.QueueInput([&] { log.push_back("later"); });
@@ -64,7 +64,7 @@ TEST(SimEventLoop, ForgetsTheMessagesOfAReceiverThatGoesAway) {
     SimEventLoop loop;
     std::vector<std::string> log;
     Recorder receiver(log);
-    loop.PostMessage(receiver, 1, 0, 0);
+    loop.Post(receiver, 1, 0, 0);
     loop.Forget(receiver);
     loop.Run();
     EXPECT_TRUE(log.empty());
@@ -117,13 +117,13 @@ TEST(SimProcessEnvironment, KeepsOneCurrentDirectoryPerDrive) {
     env.AddDriveWithoutMedium('a');
     EXPECT_EQ(env.LogicalDrives(), (std::vector<char>{'A', 'C', 'D'}));
     EXPECT_EQ(env.DriveCurrentDirectory('D'), "D:\\");
-    ASSERT_TRUE(env.SetCurrentDirectory("D:\\Work\\Deep\\"));
+    ASSERT_TRUE(env.ChangeCurrentDirectory("D:\\Work\\Deep\\"));
     EXPECT_EQ(env.CurrentDirectory(), "D:\\Work\\Deep");
-    ASSERT_TRUE(env.SetCurrentDirectory("c:\\program files"));
+    ASSERT_TRUE(env.ChangeCurrentDirectory("c:\\program files"));
     EXPECT_EQ(env.CurrentDirectory(), "C:\\program files");
     EXPECT_EQ(env.DriveCurrentDirectory('d'), "D:\\Work\\Deep");
-    EXPECT_FALSE(env.SetCurrentDirectory("E:\\"));
-    EXPECT_FALSE(env.SetCurrentDirectory("A:\\"));
+    EXPECT_FALSE(env.ChangeCurrentDirectory("E:\\"));
+    EXPECT_FALSE(env.ChangeCurrentDirectory("A:\\"));
 }
 
 TEST(QuoteProgramPath, EnclosesThePathInDoubleQuotes) {

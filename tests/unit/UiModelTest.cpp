@@ -125,7 +125,7 @@ struct DirectoryLists : UiModel {
         fs.AddDrive('D');
         fs.MakeDirectories("D:\\Data");
         env.AddDriveWithoutMedium('A');
-        env.SetCurrentDirectory("C:\\Program Files");
+        env.ChangeCurrentDirectory("C:\\Program Files");
         form.Show();
     }
 };
@@ -162,8 +162,8 @@ TEST_F(DirectoryLists, ListsTheWayDownAndTheSubdirectoriesAndOpensItems) {
 
 TEST_F(DirectoryLists, DriveSwitchGoesToTheDrivesCurrentDirectory) {
     TDirectoryListBox list("dir", &form, fs, env);
-    env.SetCurrentDirectory("D:\\Data");
-    env.SetCurrentDirectory("C:\\Program Files");
+    env.ChangeCurrentDirectory("D:\\Data");
+    env.ChangeCurrentDirectory("C:\\Program Files");
     int changes = 0;
     list.OnChange = [&] { ++changes; };
     list.SetDrive('c');

@@ -6,22 +6,22 @@
 
 namespace sp::ui {
 
-ModalAnswer TApplication::MessageBox(const std::string& text, const std::string& caption, MessageKind kind,
+ModalAnswer TApplication::MessageDlg(const std::string& text, const std::string& caption, MessageKind kind,
                                      MessageButtons buttons) {
     MessageBoxRequest request{text, caption, kind, buttons, Terminated()};
     return dialogs_.ShowMessageBox(request);
 }
 
 ModalAnswer TApplication::Confirm(const std::string& text) {
-    return MessageBox(text, kConfirmCaption, MessageKind::Confirmation, MessageButtons::YesNo);
+    return MessageDlg(text, kConfirmCaption, MessageKind::Confirmation, MessageButtons::YesNo);
 }
 
 ModalAnswer TApplication::Error(const std::string& text, MessageButtons buttons) {
-    return MessageBox(text, kErrorCaption, MessageKind::Error, buttons);
+    return MessageDlg(text, kErrorCaption, MessageKind::Error, buttons);
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    MessageBox(error.what(), Title, MessageKind::Error, MessageButtons::Ok);
+    MessageDlg(error.what(), Title, MessageKind::Error, MessageButtons::Ok);
 }
 
 void TApplication::Deliver(const std::function<void()>& action) {

@@ -49,7 +49,7 @@ public:
     bool Terminated() const { return loop_.Terminated(); }
     void ProcessMessages() { loop_.ProcessMessages(); }
 
-    ModalAnswer MessageBox(const std::string& text, const std::string& caption, MessageKind kind,
+    ModalAnswer MessageDlg(const std::string& text, const std::string& caption, MessageKind kind,
                            MessageButtons buttons);
     // A confirmation: question icon, Yes and No, Yes the default, Escape No.
     ModalAnswer Confirm(const std::string& text);

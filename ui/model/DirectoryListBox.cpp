@@ -55,7 +55,7 @@ void TDirectoryListBox::SetDrive(char letter) {
 }
 
 void TDirectoryListBox::Open(const std::string& directory) {
-    if (!environment_.SetCurrentDirectory(directory)) throw EInOutError("Unable to open directory " + directory);
+    if (!environment_.ChangeCurrentDirectory(directory)) throw EInOutError("Unable to open directory " + directory);
     directory_ = environment_.CurrentDirectory();
     BuildList();
     if (OnChange) OnChange();

@@ -71,8 +71,8 @@ bool TForm::UserClose() {
     return true;
 }
 
-void TForm::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    application_.Loop().PostMessage(*this, message, wParam, lParam);
+void TForm::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    application_.Loop().Post(*this, message, wParam, lParam);
 }
 
 void TForm::ReceiveMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {

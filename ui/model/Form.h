@@ -68,7 +68,7 @@ public:
     bool UserClose();
 
     // Posts a private message to the form; it arrives through HandleMessage at a later turn of the loop.
-    void PostMessage(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+    void Post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
     void ReceiveMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
 protected:

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "apps/setuppack/ArchiveVerbs.h"
+#include "apps/setuppack/CommandError.h"
+#include "pe/PeImageRewriter.h"
+#include "unit/ArchiveTestBuilder.h"
+#include "unit/PeFixtures.h"
+
+namespace sp {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArchiveVerbs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("sp-verbs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+    // A setup program: the probe executable with the archive as its TCOMPRESS/DATA resource.
+    std::string SetupProgram(const std::vector<uint8_t>& archive) {
+        pe::PeResource resource;
+        resource.type = pe::ResourceName::Parse("TCOMPRESS");
+        resource.name = pe::ResourceName::Parse("DATA");
+        resource.language = 0x409;
+        resource.data = archive;
+        return Write("setup.exe", pe::ReplaceResourceSection(test::PeFixture("probe64-bare.exe"), {resource}));
+    }
+    // What run printed; an exit status of a failed verb goes to *exitCode (else it must succeed).
+    template <typename Run>
+    std::string Output(Run run, int* exitCode = nullptr) {
+        std::FILE* out = std::tmpfile();
+        try {
+            run(out);
+        } catch (const CommandError& e) {
+            if (exitCode == nullptr) throw;
+            *exitCode = e.ExitCode();
+        }
+        std::string text;
+        std::rewind(out);
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+        std::fclose(out);
+        return text;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ArchiveVerbs, ASetupProgramIsListedTestedAndExtractedThroughItsResource) {
+    const std::string help(20000, 'h');
+    const auto archive = test::ArchiveBuilder("LZH").Add("NORVANE.EXE", help).Add("Docs\\README.TXT", "read me").Bytes();
+    const std::string setup = SetupProgram(archive);
+
+    const std::string listing = Output([&](std::FILE* out) { RunList(setup, out); });
+    EXPECT_NE(listing.find(" lzh  2001-11-14 11:33:02 ---A "), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Docs\\README.TXT\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("2 entries, archive method LZH, in a setup program"), std::string::npos) << listing;
+
+    const std::string tested = Output([&](std::FILE* out) { RunTest({setup, 0}, out); });
+    EXPECT_EQ(tested, "OK    NORVANE.EXE\nOK    Docs\\README.TXT\n2 entries tested, 0 failed\n");
+
+    ExtractOptions extract;
+    extract.archive = setup;
+    extract.directory = (dir / "out").string();
+    RunExtract(extract);
+    std::ifstream readme(dir / "out" / "Docs" / "README.TXT");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(readme), {}), "read me");
+    EXPECT_EQ(fs::file_size(dir / "out" / "NORVANE.EXE"), help.size());
+}
+
+TEST_F(ArchiveVerbs, TestReportsEveryBadEntryAndTheTotalAndExitsWithTheCheckStatus) {
+    auto archive = test::ArchiveBuilder("NON").Add("A", "aaa").Add("B", "bbb").Add("C", "ccc").Bytes();
+    test::PatchEntry(archive, 0, [](EntryHeader& e) { e.Checksum += 1; });
+    test::PatchEntry(archive, 2, [](EntryHeader& e) { e.ExpandedSize = 4; });
+    const std::string path = Write("bad.arc", archive);
+    int status = 0;
+    const std::string text = Output([&](std::FILE* out) { RunTest({path, 0}, out); }, &status);
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(text,
+              "FAIL  A: Bad checksum during expansion -- data may be invalid\n"
+              "OK    B\n"
+              "FAIL  C: expands to 3 bytes, the header says 4\n"
+              "FAIL  the header's total size 9 differs from the entries' 10\n"
+              "3 entries tested, 3 failed\n");
+}
+
+TEST_F(ArchiveVerbs, CreateStoresFilesInOrderWithRelativeBackslashNames) {
+    fs::create_directories(dir / "tree" / "sub");
+    std::ofstream(dir / "tree" / "b.txt") << "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+    std::ofstream(dir / "tree" / "sub" / "a.txt") << "a";
+    std::ofstream(dir / "single.txt") << "single";
+    CreateOptions create;
+    create.archive = (dir / "new.arc").string();
+    create.inputs = {(dir / "single.txt").string(), (dir / "tree").string()};
+    create.method = "rle";
+    RunCreate(create);
+    const std::string listing = Output([&](std::FILE* out) { RunList(create.archive, out); });
+    const auto single = listing.find(" single.txt\n");
+    const auto b = listing.find(" b.txt\n");
+    const auto a = listing.find(" sub\\a.txt\n");
+    ASSERT_NE(single, std::string::npos) << listing;
+    ASSERT_NE(b, std::string::npos) << listing;
+    ASSERT_NE(a, std::string::npos) << listing;
+    EXPECT_LT(single, b);
+    EXPECT_LT(b, a);
+    EXPECT_NE(listing.find("3 entries, archive method RLE"), std::string::npos);
+    EXPECT_NE(listing.find("   8% rle "), std::string::npos) << listing;  // 36 equal bytes in 3
+}
+
+}  // namespace
+}  // namespace sp

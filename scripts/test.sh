@@ -14,7 +14,8 @@ for preset in native asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   step "test $preset"
-  ctest --preset "$preset" -j "$jobs"
+  # The end-to-end tests (label e2e) run once, below, through tests/e2e/run.sh.
+  ctest --preset "$preset" -j "$jobs" -LE e2e
 done
 
 if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then

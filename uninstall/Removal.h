@@ -14,7 +14,7 @@ public:
     // subkeys, no rights).
     virtual bool DeleteRegistryKey(RegistryRoot root, const std::string& path) = 0;
     // Removes an empty directory; false on failure (missing, not empty, in use, no rights).
-    virtual bool RemoveDirectory(const std::string& path) = 0;
+    virtual bool RemoveEmptyDirectory(const std::string& path) = 0;
 };
 
 }  // namespace sp

@@ -39,7 +39,7 @@ void RemoveFolderIfEmpty(const std::string& directory, FileSystem& fileSystem, R
         outcome.directoryNotEmpty = true;
         return;
     }
-    if (removal.RemoveDirectory(directory))
+    if (removal.RemoveEmptyDirectory(directory))
         outcome.directoryRemoved = true;
     else
         outcome.notRemoved.push_back(directory);

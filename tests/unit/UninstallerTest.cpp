@@ -35,7 +35,7 @@ public:
         if (failKeys || !registry_.KeyExists(root, path)) return false;
         return registry_.DeleteKey(root, path);
     }
-    bool RemoveDirectory(const std::string& path) override {
+    bool RemoveEmptyDirectory(const std::string& path) override {
         if (!fileSystem_.DirectoryExists(path) || !fileSystem_.Files(path).empty() ||
             !fileSystem_.SubDirectories(path).empty())
             return false;

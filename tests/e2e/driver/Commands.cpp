@@ -122,17 +122,39 @@ int Text(const Invocation& call) {
     return 0;
 }
 
-// The message of a message box: the texts of its static controls that are not icons.
-int MessageText(const Invocation& call) {
-    HWND window = nullptr;
-    int status = 0;
-    if (!Target(call, nullptr, false, window, status)) return status;
+// The texts of a window's static controls that are not icons: a message box's message.
+std::string StaticTexts(HWND window) {
+    std::string texts;
     for (HWND control : ChildControls(window)) {
         if (lstrcmpiA(ClassOf(control).c_str(), "Static") != 0) continue;
         if ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) continue;
         const std::string text = TextOf(control);
-        if (!text.empty()) std::printf("%s\n", text.c_str());
+        if (!text.empty()) texts += text + "\n";
     }
+    return texts;
+}
+
+// Waits for a window of the query whose message contains a text (boxes of one caption follow each other).
+int WaitMessage(const Invocation& call) {
+    const std::string* wanted = Argument(call, 1);
+    if (!wanted) return Fail(call, "waitmsg needs a text");
+    const double seconds = SecondsArgument(call, 2, 20);
+    HWND found = nullptr;
+    const bool ready = WaitUntil(seconds, [&] {
+        for (HWND window : FindTopLevel(call.window))
+            if (StaticTexts(window).find(*wanted) != std::string::npos) found = window;
+        return found != nullptr;
+    });
+    if (!ready) return Fail(call, "no such window with that message within " + Seconds(seconds));
+    std::printf("%s", StaticTexts(found).c_str());
+    return 0;
+}
+
+int MessageText(const Invocation& call) {
+    HWND window = nullptr;
+    int status = 0;
+    if (!Target(call, nullptr, false, window, status)) return status;
+    std::printf("%s", StaticTexts(window).c_str());
     return 0;
 }
 
@@ -193,6 +215,36 @@ int Close(const Invocation& call) {
     return 0;
 }
 
+// Starts a program with exactly the given command line (as the shell starts an uninstall entry) and
+// prints its process id; does not wait for it.
+int Start(const Invocation& call) {
+    std::string commandLine = call.arguments[0];
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return Fail(call, "the program could not be started (error " + std::to_string(GetLastError()) + ")");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::printf("%lu\n", process.dwProcessId);
+    return 0;
+}
+
+// Waits for a process to end and prints its exit code.
+int WaitExit(const Invocation& call) {
+    const DWORD id = std::strtoul(call.arguments[0].c_str(), nullptr, 10);
+    const double seconds = SecondsArgument(call, 1, 20);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process) return Fail(call, "no process " + call.arguments[0] + " (it may have ended already)");
+    const DWORD waited = WaitForSingleObject(process, static_cast<DWORD>(seconds * 1000));
+    DWORD code = 0;
+    const bool ended = waited == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    if (!ended) return Fail(call, "the process was still running after " + Seconds(seconds));
+    std::printf("%lu\n", code);
+    return 0;
+}
+
 }  // namespace
 
 void PrintUsage() {
@@ -209,6 +261,9 @@ void PrintUsage() {
         "  answer WINDOW BUTTON          presses a button of a message box (class #32770)\n"
         "  check WINDOW CONTROL on|off   sets a check box and tells its parent\n"
         "  close WINDOW                  asks the window to close\n"
+        "  waitmsg WINDOW TEXT [SECONDS] until a box of that caption shows a message containing TEXT\n"
+        "  start COMMANDLINE             starts a program with exactly that command line, prints its pid\n"
+        "  waitexit PID [SECONDS]        until the process ends (default 20 s), prints its exit code\n"
         "WINDOW is a caption, or ~TEXT for a caption that contains TEXT. CONTROL is its text (with or\n"
         "without '&'), #N (index in dump), id=N, or class=NAME[:K].\n",
         stderr);
@@ -223,6 +278,7 @@ int RunCommand(const Invocation& invocation) {
     static const std::map<std::string, std::function<int(const Invocation&)>> commands = {
         {"list", List}, {"wait", Wait}, {"gone", Gone}, {"dump", Dump}, {"text", Text}, {"msgtext", MessageText},
         {"settext", SetText}, {"click", Click}, {"check", Check}, {"close", Close},
+        {"waitmsg", WaitMessage}, {"start", Start}, {"waitexit", WaitExit},
     };
     const auto found = commands.find(call.command);
     if (found == commands.end()) {

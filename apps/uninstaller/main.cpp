@@ -1,0 +1,47 @@
+// unnorv.exe: Norvane's uninstaller. The whole rest of its command line is the path of the install log
+// (the uninstall entry starts it as "<WinDir>unnorv.exe" <DestDir>install.log).
+#include "platform/win32/Win32Api.h"
+
+#include <exception>
+#include <string>
+
+#include "apps/uninstaller/Win32MessageBoxes.h"
+#include "apps/uninstaller/Win32Removal.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Registry.h"
+#include "uninstall/CommandLine.h"
+#include "uninstall/PlainPath.h"
+#include "uninstall/UninstallTexts.h"
+#include "uninstall/Uninstaller.h"
+
+namespace {
+
+// A log path typed by hand may be relative to the current directory; the uninstall entry's is full.
+std::string FullLogPath(const std::string& path) {
+    if (path.empty() || sp::IsPlainFullPath(path)) return path;
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full, length) : path;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    sp::Win32MessageBoxes dialogs;
+    try {
+        sp::Win32FileSystem fileSystem;
+        sp::Win32Registry registry;
+        sp::Win32Removal removal;
+        sp::UninstallServices services{fileSystem, registry, removal, dialogs};
+        const std::string logPath = FullLogPath(sp::LogPathFromCommandLine(GetCommandLineA()));
+        return static_cast<int>(sp::RunUninstall(services, logPath));
+    } catch (const std::exception& error) {
+        sp::MessageBoxRequest request;
+        request.text = std::string("Norvane Uninstall stopped: ") + error.what();
+        request.caption = sp::kUninstallCaption;
+        request.kind = sp::MessageKind::Error;
+        request.buttons = sp::MessageButtons::Ok;
+        dialogs.ShowMessageBox(request);
+        return static_cast<int>(sp::UninstallStatus::Incomplete);
+    }
+}

@@ -73,7 +73,18 @@ void ControlWindow::SetWindowFont() {
 }
 
 void ControlWindow::Invalidate() {
-    if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+    if (!handle_) return;
+    // Through the parent, so that the controls stacked over this one (transparent labels, which show it
+    // through their letters) are drawn again as well.
+    HWND parent = GetParent(handle_);
+    if (!parent || !(GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD)) {
+        InvalidateRect(handle_, nullptr, TRUE);
+        return;
+    }
+    RECT rect{};
+    GetWindowRect(handle_, &rect);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+    RedrawWindow(parent, &rect, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void ControlWindow::FillParentColor(HDC dc, const RECT& rect) {

@@ -73,6 +73,7 @@ protected:
     // The styles every child window takes from the model.
     DWORD ChildStyle() const;
     void SetWindowFont();
+    // Schedules the control, and whatever is stacked over it, to be drawn again.
     void Invalidate();
     // Fills rect of dc with the colour beneath the control: its parent's colour.
     void FillParentColor(HDC dc, const RECT& rect);

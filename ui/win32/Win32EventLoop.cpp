@@ -34,7 +34,7 @@ LRESULT CALLBACK Win32EventLoop::LoopWindowProc(HWND window, UINT message, WPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void Win32EventLoop::PostMessage(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+void Win32EventLoop::Post(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     const uint64_t sequence = nextSequence_++;
     posted_.push_back(Posted{sequence, &receiver, message, wParam, lParam});
     ::PostMessageA(window_, kPostedNote, static_cast<WPARAM>(sequence), 0);

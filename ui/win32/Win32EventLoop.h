@@ -24,7 +24,7 @@ public:
     // Called with each message before it is dispatched; true when the hook handled it.
     void SetPreTranslate(std::function<bool(MSG&)> hook) { preTranslate_ = std::move(hook); }
 
-    void PostMessage(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void Post(MessageReceiver& receiver, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void Forget(MessageReceiver& receiver) override;
     void ProcessMessages() override;
     void RunModal(const std::function<bool()>& finished) override;

@@ -7,6 +7,7 @@
 #include "ui/win32/DirectoryWindows.h"
 #include "ui/win32/FormWindow.h"
 #include "ui/win32/GaugeWindow.h"
+#include "ui/win32/GradientWindow.h"
 #include "ui/win32/StdControlWindows.h"
 
 namespace sp::ui::win32 {
@@ -50,7 +51,8 @@ std::unique_ptr<ControlWindow> WindowLayer::MakeWindow(TControl& control) {
     case ControlKind::GroupBox: return std::make_unique<GroupBoxWindow>(static_cast<TGroupBox&>(control), *this);
     case ControlKind::Bevel: return std::make_unique<BevelWindow>(static_cast<TBevel&>(control), *this);
     case ControlKind::Gauge: return std::make_unique<GaugeWindow>(static_cast<TGauge&>(control), *this);
-    case ControlKind::Gradient: return nullptr;
+    case ControlKind::Gradient:
+        return std::make_unique<GradientWindow>(static_cast<TGradientControl&>(control), *this);
     case ControlKind::DirectoryListBox:
         return std::make_unique<DirectoryListWindow>(static_cast<TDirectoryListBox&>(control), *this);
     case ControlKind::DriveComboBox:

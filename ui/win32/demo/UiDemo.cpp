@@ -9,7 +9,9 @@
 #include "platform/Dialogs.h"
 #include "ui/model/Application.h"
 #include "ui/model/Form.h"
+#include "ui/model/Gradient.h"
 #include "ui/model/StdControls.h"
+#include "ui/win32/GradientWindow.h"
 #include "ui/win32/WindowLayer.h"
 #include "ui/win32/Win32EventLoop.h"
 
@@ -73,12 +75,16 @@ public:
           lblStatus("lblStatus", this),
           btnModal("btnModal", this),
           btnOK("btnOK", this),
-          btnCancel("btnCancel", this) {
+          btnCancel("btnCancel", this),
+          grdSide("grdSide", this),
+          lblShadow("lblShadow", this),
+          lblWhite("lblWhite", this),
+          btnColor("btnColor", this) {
         SetCaption("UI Demo");
         BorderStyle = TFormBorderStyle::bsSingle;
         BorderIcons.Minimize = BorderIcons.Maximize = false;
         Position = TPosition::poScreenCenter;
-        SetClientSize(360, 240);
+        SetClientSize(460, 240);
         SetFont(TFont{});
         OnCloseQuery = [this](bool& canClose) {
             canClose = Application().Confirm("Quit the demo?") == ModalAnswer::Yes;
@@ -133,7 +139,30 @@ public:
         btnCancel.SetCaption("&Cancel");
         btnCancel.Cancel = true;
         btnCancel.OnClick = [this] { Close(); };
-        PostMessage(WM_DEMOSTART);
+
+        // A gradient strip with a title over it in white over a black shadow, as the setup's backdrop.
+        grdSide.SetBounds(360, 40, 100, 160);
+        grdSide.SetBeginColor(clBlue);
+        grdSide.SetEndColor(clBlack);
+        grdSide.SetSteps(100);
+        const TFont title{"Arial", 24, {true, true, false}, clBlack};
+        lblShadow.SetBounds(366, 54, 90, 40);
+        lblShadow.AutoSize = false;
+        lblShadow.Transparent = true;
+        lblShadow.SetFont(title);
+        lblShadow.SetCaption("Title");
+        lblWhite.SetBounds(370, 50, 90, 40);
+        lblWhite.AutoSize = false;
+        lblWhite.Transparent = true;
+        lblWhite.SetFont(TFont{"Arial", 24, {true, true, false}, clWhite});
+        lblWhite.SetCaption("Title");
+        btnColor.SetBounds(370, 205, 80, 25);
+        btnColor.SetCaption("&Gradient");
+        btnColor.OnClick = [this] {
+            grdSide.SetBeginColor(grdSide.BeginColor() == clBlue ? TColor{0x0000FF} : clBlue);
+            ShowStatus();
+        };
+        Post(WM_DEMOSTART);
     }
 
     TPanel pnlTop;
@@ -150,6 +179,23 @@ public:
     TButton btnModal;
     TButton btnOK;
     TButton btnCancel;
+    TGradientControl grdSide;
+    TLabel lblShadow;
+    TLabel lblWhite;
+    TButton btnColor;
+    // The window layer, for the gradient's drawing counts in the status line.
+    sp::ui::win32::WindowLayer* layer = nullptr;
+
+    void ShowStatus() {
+        std::string gradient;
+        if (auto* window = layer ? dynamic_cast<sp::ui::win32::GradientWindow*>(layer->ControlWindowOf(grdSide))
+                                 : nullptr)
+            gradient = " draws=" + std::to_string(window->DrawCount()) + " copies=" + std::to_string(window->CopyCount());
+        lblStatus.SetCaption(std::string(started_ ? "started" : "waiting") + " clicks=" + std::to_string(clicks_) +
+                             " option=" + (chkOption.Checked() ? "1" : "0") + " name=" + txtName.Text() +
+                             " pass=" + std::to_string(txtPass.Text().size()) +
+                             " modal=" + std::to_string(modalResult_) + gradient);
+    }
 
 protected:
     void HandleMessage(uint32_t message, uintptr_t, intptr_t) override {
@@ -159,13 +205,6 @@ protected:
     }
 
 private:
-    void ShowStatus() {
-        lblStatus.SetCaption(std::string(started_ ? "started" : "waiting") + " clicks=" + std::to_string(clicks_) +
-                             " option=" + (chkOption.Checked() ? "1" : "0") + " name=" + txtName.Text() +
-                             " pass=" + std::to_string(txtPass.Text().size()) +
-                             " modal=" + std::to_string(modalResult_));
-    }
-
     bool started_ = false;
     int clicks_ = 0;
     TModalResult modalResult_ = mrNone;
@@ -182,6 +221,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     loop.SetPreTranslate([&layer](MSG& msg) { return layer.PreTranslate(msg); });
     {
         TfrmDemo form(application);
+        form.layer = &layer;
         application.SetMainForm(&form);
         form.Show();
         application.Run();

@@ -5,6 +5,38 @@
 #include "archive/lh5/Lh5Decoder.h"
 
 namespace sp {
+namespace {
+
+// Copies a match of `length` bytes from window position s to r, writing each byte out. When the output
+// buffer has room for the whole match and nothing else applies to the bytes, they go straight into it,
+// with the byte layer's counters kept exactly as byte-by-byte writing keeps them.
+uint32_t CopyMatch(TCompThreadSafety& state, uint8_t* window, uint32_t s, uint32_t r, int length) {
+    if (state.XorOutput || state.OutputBudget < length || state.OutEnd - state.OutPos < length) {
+        for (int k = 0; k < length; ++k) {
+            const uint8_t b = window[(s + k) & Lh5WindowMask];
+            window[r] = b;
+            state.WriteByte(b);
+            r = (r + 1) & Lh5WindowMask;
+        }
+        return r;
+    }
+    uint8_t* out = state.OutPos;
+    uint32_t sum = 0;
+    for (int k = 0; k < length; ++k) {
+        const uint8_t b = window[(s + k) & Lh5WindowMask];
+        window[r] = b;
+        out[k] = b;
+        sum += b;
+        r = (r + 1) & Lh5WindowMask;
+    }
+    state.OutPos = out + length;
+    state.OutputSum += sum;
+    state.OutputCount += length;
+    state.OutputBudget -= length;
+    return r;
+}
+
+}  // namespace
 
 void Lh5Expand(TCompThreadSafety& state, int32_t count) {
     if (count == 0) return;
@@ -26,12 +58,7 @@ void Lh5Expand(TCompThreadSafety& state, int32_t count) {
         const int length = c - (256 - Lh5Threshold);
         const uint32_t s = (r - decoder->Lh5DecodePos() - 1) & Lh5WindowMask;
         produced += length;
-        for (int k = 0; k < length; ++k) {
-            const uint8_t b = window[(s + k) & Lh5WindowMask];
-            window[r] = b;
-            state.WriteByte(b);
-            r = (r + 1) & Lh5WindowMask;
-        }
+        r = CopyMatch(state, window, s, r, length);
     }
 }
 

@@ -7,12 +7,12 @@ namespace sp {
 
 void Lh5SuffixTree::Lh5InitSlide() {
     std::fill(Lh5Level + kRoot, Lh5Level + kRoot + 256, uint8_t{1});
-    std::fill(Lh5Position + kRoot, Lh5Position + kRoot + 256, uint16_t{0});
-    std::fill(Lh5Parent + kRoot, Lh5Parent + kWindowEnd, uint16_t{0});
+    for (int i = kRoot; i < kRoot + 256; ++i) Lh5Position(i) = 0;
+    for (int i = kRoot; i < kWindowEnd; ++i) Lh5Parent(i) = 0;
     Lh5Avail = 1;
-    for (int i = 1; i < kRoot - 1; ++i) Lh5Next[i] = static_cast<uint16_t>(i + 1);
-    Lh5Next[kRoot - 1] = 0;
-    std::fill(Lh5Next + kChainHeads, Lh5Next + kNextSize - 1, uint16_t{0});
+    for (int i = 1; i < kRoot - 1; ++i) Lh5Next(i) = static_cast<uint16_t>(i + 1);
+    Lh5Next(kRoot - 1) = 0;
+    for (int i = kChainHeads; i < kNextSize; ++i) Lh5Next(i) = 0;
 }
 
 bool Lh5SuffixTree::Start() {
@@ -37,48 +37,47 @@ bool Lh5SuffixTree::Start() {
 
 // The child of q whose string continues with byte c; 0 when q has none.
 int Lh5SuffixTree::Lh5Child(int q, int c) {
-    int r = Lh5Next[Hash(q, c)];
-    Lh5Parent[0] = static_cast<uint16_t>(q);  // sentinel at the chain's end
-    while (Lh5Parent[r] != q) r = Lh5Next[r];
+    int r = Lh5Next(Hash(q, c));
+    while (r != 0 && Lh5Parent(r) != q) r = Lh5Next(r);
     return r;
 }
 
 void Lh5SuffixTree::Lh5MakeChild(int q, int c, int r) {
     const int h = Hash(q, c);
-    const int t = Lh5Next[h];
-    Lh5Next[h] = static_cast<uint16_t>(r);
-    Lh5Next[r] = static_cast<uint16_t>(t);
-    Lh5Prev[t] = static_cast<uint16_t>(r);
-    Lh5Prev[r] = static_cast<uint16_t>(h);
-    Lh5Parent[r] = static_cast<uint16_t>(q);
+    const int t = Lh5Next(h);
+    Lh5Next(h) = static_cast<uint16_t>(r);
+    Lh5Next(r) = static_cast<uint16_t>(t);
+    Lh5Prev(t) = static_cast<uint16_t>(r);
+    Lh5Prev(r) = static_cast<uint16_t>(h);
+    Lh5Parent(r) = static_cast<uint16_t>(q);
     ++Lh5ChildCount[q];
 }
 
 void Lh5SuffixTree::Unlink(int s) {
-    const int prev = Lh5Prev[s];
-    const int next = Lh5Next[s];
-    Lh5Next[prev] = static_cast<uint16_t>(next);
-    Lh5Prev[next] = static_cast<uint16_t>(prev);
+    const int prev = Lh5Prev(s);
+    const int next = Lh5Next(s);
+    Lh5Next(prev) = static_cast<uint16_t>(next);
+    Lh5Prev(next) = static_cast<uint16_t>(prev);
 }
 
 void Lh5SuffixTree::TakePlace(int s, int r) {
-    const int prev = Lh5Prev[r];
-    const int next = Lh5Next[r];
-    Lh5Prev[s] = static_cast<uint16_t>(prev);
-    Lh5Next[prev] = static_cast<uint16_t>(s);
-    Lh5Next[s] = static_cast<uint16_t>(next);
-    Lh5Prev[next] = static_cast<uint16_t>(s);
+    const int prev = Lh5Prev(r);
+    const int next = Lh5Next(r);
+    Lh5Prev(s) = static_cast<uint16_t>(prev);
+    Lh5Next(prev) = static_cast<uint16_t>(s);
+    Lh5Next(s) = static_cast<uint16_t>(next);
+    Lh5Prev(next) = static_cast<uint16_t>(s);
 }
 
 // A new inner node at depth Lh5MatchLen between `old` and its parent, with old and the new leaf below.
 void Lh5SuffixTree::Lh5Split(int old) {
     const int node = Lh5Avail;
-    Lh5Avail = Lh5Next[node];
+    Lh5Avail = Lh5Next(node);
     Lh5ChildCount[node] = 0;
     TakePlace(node, old);
-    Lh5Parent[node] = Lh5Parent[old];
+    Lh5Parent(node) = Lh5Parent(old);
     Lh5Level[node] = static_cast<uint8_t>(Lh5MatchLen);
-    Lh5Position[node] = static_cast<uint16_t>(Lh5Pos);
+    Lh5Position(node) = static_cast<uint16_t>(Lh5Pos);
     Lh5MakeChild(node, Lh5Window[Lh5MatchPos + Lh5MatchLen], old);
     Lh5MakeChild(node, Lh5Window[Lh5Pos + Lh5MatchLen], Lh5Pos);
 }
@@ -87,9 +86,9 @@ void Lh5SuffixTree::Lh5Split(int old) {
 // one, so that a search that starts from it finds the newer position.
 void Lh5SuffixTree::ReplaceLeaf(int r, int q) {
     TakePlace(Lh5Pos, r);
-    Lh5Parent[Lh5Pos] = static_cast<uint16_t>(q);
-    Lh5Parent[r] = 0;
-    Lh5Next[r] = static_cast<uint16_t>(Lh5Pos);
+    Lh5Parent(Lh5Pos) = static_cast<uint16_t>(q);
+    Lh5Parent(r) = 0;
+    Lh5Next(r) = static_cast<uint16_t>(Lh5Pos);
 }
 
 void Lh5SuffixTree::Lh5InsertNode() {
@@ -99,17 +98,17 @@ void Lh5SuffixTree::Lh5InsertNode() {
         // The previous position matched: its match shortened by one byte holds for this position too.
         --Lh5MatchLen;
         r = (Lh5MatchPos + 1) | kRoot;
-        while ((q = Lh5Parent[r]) == 0) r = Lh5Next[r];
+        while ((q = Lh5Parent(r)) == 0) r = Lh5Next(r);
         while (Lh5Level[q] >= Lh5MatchLen) {
             r = q;
-            q = Lh5Parent[q];
+            q = Lh5Parent(q);
         }
         int t = q;
-        while (Lh5Position[t] & kPending) {
-            Lh5Position[t] = static_cast<uint16_t>(Lh5Pos);
-            t = Lh5Parent[t];
+        while (Lh5Position(t) & kPending) {
+            Lh5Position(t) = static_cast<uint16_t>(Lh5Pos);
+            t = Lh5Parent(t);
         }
-        if (t < kRoot) Lh5Position[t] = static_cast<uint16_t>(Lh5Pos | kPending);
+        if (t < kRoot) Lh5Position(t) = static_cast<uint16_t>(Lh5Pos | kPending);
     } else {
         q = kRoot + Lh5Window[Lh5Pos];
         const int c = Lh5Window[Lh5Pos + 1];
@@ -128,7 +127,7 @@ void Lh5SuffixTree::Lh5InsertNode() {
             Lh5MatchPos = r;
         } else {
             limit = Lh5Level[r];
-            Lh5MatchPos = Lh5Position[r] & ~kPending;
+            Lh5MatchPos = Lh5Position(r) & ~kPending;
         }
         if (Lh5MatchPos >= Lh5Pos) Lh5MatchPos -= Lh5WindowSize;
         const uint8_t* a = Lh5Window + Lh5Pos;
@@ -141,7 +140,7 @@ void Lh5SuffixTree::Lh5InsertNode() {
             ++Lh5MatchLen;
         }
         if (Lh5MatchLen >= Lh5MaxMatch) break;
-        Lh5Position[r] = static_cast<uint16_t>(Lh5Pos);
+        Lh5Position(r) = static_cast<uint16_t>(Lh5Pos);
         q = r;
         const int c = a[Lh5MatchLen];
         r = Lh5Child(q, c);
@@ -156,35 +155,35 @@ void Lh5SuffixTree::Lh5InsertNode() {
 
 // Drops the leaf of the position that the new one replaces, and an inner node left with one child.
 void Lh5SuffixTree::Lh5DeleteNode() {
-    if (Lh5Parent[Lh5Pos] == 0) return;
+    if (Lh5Parent(Lh5Pos) == 0) return;
     Unlink(Lh5Pos);
-    const int r = Lh5Parent[Lh5Pos];
-    Lh5Parent[Lh5Pos] = 0;
+    const int r = Lh5Parent(Lh5Pos);
+    Lh5Parent(Lh5Pos) = 0;
     --Lh5ChildCount[r];
     if (r >= kRoot || Lh5ChildCount[r] > 1) return;
 
     // r has one child left and goes; its newest position is carried to the ancestors that wait for one.
     // A stored position at or above Lh5Pos stands for the one 8192 lower.
     const auto current = [this](int p) { return p >= Lh5Pos ? p - Lh5WindowSize : p; };
-    const int t = current(Lh5Position[r] & ~kPending);
+    const int t = current(Lh5Position(r) & ~kPending);
     int s = t;
-    int q = Lh5Parent[r];
+    int q = Lh5Parent(r);
     int u;
-    while ((u = Lh5Position[q]) & kPending) {
+    while ((u = Lh5Position(q)) & kPending) {
         s = std::max(s, current(u & ~kPending));
-        Lh5Position[q] = static_cast<uint16_t>(s | kRoot);
-        q = Lh5Parent[q];
+        Lh5Position(q) = static_cast<uint16_t>(s | kRoot);
+        q = Lh5Parent(q);
     }
     if (q < kRoot) {
         s = std::max(s, current(u));
-        Lh5Position[q] = static_cast<uint16_t>(s | kRoot | kPending);
+        Lh5Position(q) = static_cast<uint16_t>(s | kRoot | kPending);
     }
     const int child = Lh5Child(r, Lh5Window[t + Lh5Level[r]]);
     Unlink(child);
     TakePlace(child, r);
-    Lh5Parent[child] = Lh5Parent[r];
-    Lh5Parent[r] = 0;
-    Lh5Next[r] = static_cast<uint16_t>(Lh5Avail);
+    Lh5Parent(child) = Lh5Parent(r);
+    Lh5Parent(r) = 0;
+    Lh5Next(r) = static_cast<uint16_t>(Lh5Avail);
     Lh5Avail = r;
 }
 

@@ -21,8 +21,9 @@ public:
     static constexpr int kWindowEnd = 2 * Lh5WindowSize;    // Lh5Pos moves back by 8192 on reaching this
     static constexpr int kFirstPos = kWindowEnd - Lh5WindowSize + Lh5MaxMatch;  // 8448
     static constexpr int kWindowBytes = kWindowEnd + Lh5MaxMatch;              // 16640
-    static constexpr int kChainHeads = kWindowEnd;          // H(q, c) = q + 16 c + 16384
-    static constexpr int kNextSize = kChainHeads + kRoot + 256 + 16 * 255 + 1;  // 28913
+    static constexpr int kChainHeads = kWindowEnd;
+    static constexpr int kHashBits = 14;
+    static constexpr int kNextSize = kChainHeads + (1 << kHashBits);
     static constexpr uint16_t kPending = 0x8000;
 
     explicit Lh5SuffixTree(TCompThreadSafety& state) : state_(state) {}
@@ -45,7 +46,9 @@ public:
     int Lh5Remainder = 0;  // input bytes from Lh5Pos on not yet coded
 
 private:
-    static int Hash(int q, int c) { return q + (c << 4) + kChainHeads; }
+    static int Hash(int q, int c) {
+        return kChainHeads + static_cast<int>((static_cast<uint32_t>(q << 8 | c) * 2654435761u) >> (32 - kHashBits));
+    }
 
     void Lh5InitSlide();
     int Lh5Child(int q, int c);
@@ -58,13 +61,24 @@ private:
     void Unlink(int s);
     void TakePlace(int s, int r);
 
+    // The links of one index, kept together because a walk needs them together: the chain neighbours and
+    // the parent (inner nodes and leaves), the remembered position (inner nodes and roots). Chain heads
+    // use only `next`.
+    struct Link {
+        uint16_t next;
+        uint16_t prev;
+        uint16_t parent;
+        uint16_t position;
+    };
+    uint16_t& Lh5Next(int i) { return links_[i].next; }
+    uint16_t& Lh5Prev(int i) { return links_[i].prev; }
+    uint16_t& Lh5Parent(int i) { return links_[i].parent; }
+    uint16_t& Lh5Position(int i) { return links_[i].position; }
+
     TCompThreadSafety& state_;
+    Link links_[kNextSize] = {};
     uint8_t Lh5Level[kRoot + 257] = {};
     uint16_t Lh5ChildCount[kRoot + 257] = {};
-    uint16_t Lh5Position[kRoot + 257] = {};
-    uint16_t Lh5Parent[kWindowEnd + 1] = {};
-    uint16_t Lh5Prev[kWindowEnd + 1] = {};
-    uint16_t Lh5Next[kNextSize] = {};
     int Lh5Avail = 0;
 };
 

@@ -5,8 +5,9 @@
 // through Lh5Next; 8192 + b is the root of the strings that begin with byte b; and 8192 to 16383 are the
 // leaves, each the window position of its string (roots use only level, position and child count,
 // leaves only parent and the chain links, so the two never collide). The children of node q hang in the
-// chain headed by Lh5Next[H(q, c)] for their first byte c; chains are shared between hash-equal pairs, so
-// a search compares the parent. An inner node remembers a recent position below it; bit 15 marks one not
+// chain headed by Lh5Next[Hash(q, c)] for their first byte c; a node has at most one child per byte, so
+// the order within a chain never matters. Chains are shared between hash-equal pairs, so a search
+// compares the parent. An inner node remembers a recent position below it; bit 15 marks one not
 // yet carried to its ancestors. A stored position at or above Lh5Pos stands for the one 8192 lower.
 #include <cstdint>
 
@@ -21,8 +22,8 @@ public:
     static constexpr int kWindowEnd = 2 * Lh5WindowSize;    // Lh5Pos moves back by 8192 on reaching this
     static constexpr int kFirstPos = kWindowEnd - Lh5WindowSize + Lh5MaxMatch;  // 8448
     static constexpr int kWindowBytes = kWindowEnd + Lh5MaxMatch;              // 16640
-    static constexpr int kChainHeads = kWindowEnd;
-    static constexpr int kHashBits = 14;
+    static constexpr int kChainHeads = kWindowEnd;  // chain heads follow the leaves in Lh5Next
+    static constexpr int kHashBits = 14;            // about as many chains as the tree has children
     static constexpr int kNextSize = kChainHeads + (1 << kHashBits);
     static constexpr uint16_t kPending = 0x8000;
 

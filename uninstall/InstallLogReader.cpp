@@ -1,4 +1,4 @@
-#include "uninstall/InstallLog.h"
+#include "uninstall/InstallLogReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,7 @@ bool TakeTag(const std::string& line, const char* tag, std::string& value) {
     return true;
 }
 
-void AddLine(InstallLog& log, const std::string& line, bool first) {
+void AddLine(LoggedInstallation& log, const std::string& line, bool first) {
     std::string value;
     if (TakeTag(line, kLogStartedTag, value)) {
         log.started = log.started || first;
@@ -36,8 +36,8 @@ void AddLine(InstallLog& log, const std::string& line, bool first) {
 
 }  // namespace
 
-InstallLog ParseInstallLog(const std::string& text) {
-    InstallLog log;
+LoggedInstallation ParseInstallLog(const std::string& text) {
+    LoggedInstallation log;
     size_t begin = 0;
     bool first = true;
     while (begin < text.size()) {
@@ -52,7 +52,7 @@ InstallLog ParseInstallLog(const std::string& text) {
     return log;
 }
 
-bool LooksLikeInstallLog(const InstallLog& log) { return log.started && !log.appName.empty(); }
+bool LooksLikeInstallLog(const LoggedInstallation& log) { return log.started && !log.appName.empty(); }
 
 std::string ReadTextFile(FileSystem& fileSystem, const std::string& path, size_t maxBytes) {
     const auto stream = fileSystem.Open(path, FileOpenMode::Read);

@@ -14,7 +14,7 @@ inline constexpr const char* kLogRegKeyTag = "RegKey: ";
 inline constexpr const char* kLogCreateFileTag = "CreateFile: ";
 inline constexpr const char* kLogCompletedTag = "*** Install Completed: ";
 
-struct InstallLog {
+struct LoggedInstallation {
     bool started = false;    // the first line is the start line
     bool completed = false;  // the run that wrote it reached its end
     std::string appName;     // the first "AppName: " value
@@ -26,10 +26,10 @@ struct InstallLog {
 
 // Splits the text into lines (CR LF or a lone LF ends a line) and sorts them by tag. Tags are matched
 // exactly, letter case included; values are taken as they stand.
-InstallLog ParseInstallLog(const std::string& text);
+LoggedInstallation ParseInstallLog(const std::string& text);
 
 // True when the text is plausibly an install log: it starts with the start line and names the product.
-bool LooksLikeInstallLog(const InstallLog& log);
+bool LooksLikeInstallLog(const LoggedInstallation& log);
 
 // Reads a file as text, at most maxBytes + 1 bytes of it (so that a caller can tell a file that is too
 // long); raises EInOutError when it cannot be opened or read.

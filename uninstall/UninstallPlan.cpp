@@ -43,7 +43,7 @@ bool KeyExists(Registry& registry, RegistryRoot root, const std::string& path) {
     return registry.OpenKey(root, path, false) != nullptr;
 }
 
-void PlanFiles(const InstallLog& log, UninstallPlan& plan) {
+void PlanFiles(const LoggedInstallation& log, UninstallPlan& plan) {
     std::vector<std::string> named = log.copied;
     named.insert(named.end(), log.createdFiles.begin(), log.createdFiles.end());
     for (const auto& path : named) {
@@ -53,14 +53,14 @@ void PlanFiles(const InstallLog& log, UninstallPlan& plan) {
     }
 }
 
-std::vector<std::string> CopiedPrograms(const InstallLog& log) {
+std::vector<std::string> CopiedPrograms(const LoggedInstallation& log) {
     std::vector<std::string> programs;
     for (const auto& path : log.copied)
         if (EndsWithText(path, ".exe") && IsPlainFullPath(path)) programs.push_back(path);
     return programs;
 }
 
-void PlanAppPathKeys(const InstallLog& log, Registry& registry, UninstallPlan& plan) {
+void PlanAppPathKeys(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
     const auto programs = CopiedPrograms(log);
     // Candidates with the file their default value must name.
     std::vector<std::pair<std::string, std::vector<std::string>>> candidates;
@@ -84,13 +84,13 @@ void PlanAppPathKeys(const InstallLog& log, Registry& registry, UninstallPlan& p
     }
 }
 
-void PlanUninstallKey(const InstallLog& log, Registry& registry, UninstallPlan& plan) {
+void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
     if (!IsSingleKeyName(log.appName)) return;
     const std::string path = kUninstallKeyPrefix + log.appName;
     if (KeyExists(registry, RegistryRoot::LocalMachine, path)) plan.uninstallKey = {RegistryRoot::LocalMachine, path};
 }
 
-bool FtpHandlerStartsProgram(const InstallLog& log, Registry& registry) {
+bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry) {
     if (!ContainsText(log.registryKeys, kFtpOpenCommandKey)) return false;
     const auto command = DefaultValue(registry, RegistryRoot::ClassesRoot, kFtpOpenCommandKey);
     if (!command) return false;
@@ -104,7 +104,7 @@ bool FtpHandlerStartsProgram(const InstallLog& log, Registry& registry) {
 
 std::string FullKeyName(const RegistryKeyName& key) { return std::string(RegistryRootName(key.root)) + "\\" + key.path; }
 
-UninstallPlan PlanUninstall(const InstallLog& log, const std::string& logPath, Registry& registry) {
+UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& logPath, Registry& registry) {
     UninstallPlan plan;
     plan.appName = log.appName;
     plan.logPath = logPath;

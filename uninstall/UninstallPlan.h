@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
-#include "uninstall/InstallLog.h"
+#include "uninstall/InstallLogReader.h"
 
 namespace sp {
 
@@ -42,6 +42,6 @@ struct UninstallPlan {
 // - The uninstall key of the "AppName: " product, when the name is a single key name and the key exists.
 // - Whether the ftp protocol's open command (recorded with "RegKey: ftp\shell\open\command") still starts
 //   a copied program: the previous handler was never recorded, so it cannot be put back.
-UninstallPlan PlanUninstall(const InstallLog& log, const std::string& logPath, Registry& registry);
+UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& logPath, Registry& registry);
 
 }  // namespace sp

@@ -1,7 +1,7 @@
 #include "uninstall/Uninstaller.h"
 
 #include "base/Exception.h"
-#include "uninstall/InstallLog.h"
+#include "uninstall/InstallLogReader.h"
 #include "uninstall/PlainPath.h"
 #include "uninstall/UninstallPlan.h"
 #include "uninstall/UninstallRun.h"
@@ -34,7 +34,7 @@ UninstallStatus RunUninstall(UninstallServices& services, const std::string& log
     if (!IsPlainFullPath(logPath)) return LogProblem(dialogs, LogNotFullPathText(logPath));
     if (!services.fileSystem.FileExists(logPath)) return LogProblem(dialogs, LogMissingText(logPath));
 
-    InstallLog log;
+    LoggedInstallation log;
     try {
         const std::string text = ReadTextFile(services.fileSystem, logPath, kLargestLog);
         if (text.size() > kLargestLog) return LogProblem(dialogs, NotAnInstallLogText(logPath));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "uninstall/CommandLine.h"
-#include "uninstall/InstallLog.h"
+#include "uninstall/InstallLogReader.h"
 #include "uninstall/PlainPath.h"
 
 namespace sp {
@@ -44,7 +44,7 @@ constexpr const char* kExampleLog =
     "*** Install Completed: 11/8/2000 10:14:02 AM\r\n";
 
 TEST(InstallLogParse, SortsLinesByTag) {
-    const InstallLog log = ParseInstallLog(kExampleLog);
+    const LoggedInstallation log = ParseInstallLog(kExampleLog);
     EXPECT_TRUE(log.started);
     EXPECT_TRUE(log.completed);
     EXPECT_EQ(log.appName, "Norvane");
@@ -58,14 +58,14 @@ TEST(InstallLogParse, SortsLinesByTag) {
 }
 
 TEST(InstallLogParse, AcceptsBareLineFeedsAndARunThatEndedEarly) {
-    const InstallLog log = ParseInstallLog("*** Install started: 1/1/2024\nAppName: Norvane\nCopy: C:\\N\\A.TXT");
+    const LoggedInstallation log = ParseInstallLog("*** Install started: 1/1/2024\nAppName: Norvane\nCopy: C:\\N\\A.TXT");
     EXPECT_TRUE(LooksLikeInstallLog(log));
     EXPECT_FALSE(log.completed);
     EXPECT_EQ(log.copied, std::vector<std::string>{"C:\\N\\A.TXT"});
 }
 
 TEST(InstallLogParse, TagsMustMatchExactly) {
-    const InstallLog log = ParseInstallLog(
+    const LoggedInstallation log = ParseInstallLog(
         "*** Install started: x\r\nappname: Other\r\nAppName: Norvane\r\nAppName: Second\r\ncopy: C:\\X\r\n"
         "Copy:C:\\Y\r\n Copy: C:\\Z\r\n\r\n");
     EXPECT_EQ(log.appName, "Norvane");  // the first one counts

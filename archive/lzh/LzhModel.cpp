@@ -8,18 +8,6 @@ namespace {
 constexpr uint16_t kSentinel = 0xFFFF;
 constexpr int kFirstInner = kLzhSymbolCount;  // 314
 
-// Groups the sorted nodes into blocks of equal frequency; unused block names go to the free list.
-void RebuildBlocks(LzhModel& m) {
-    int blocks = 0;
-    for (int n = 0; n < kLzhNodeCount; ++n) {
-        if (n == 0 || m.freq[n] != m.freq[n - 1]) ++blocks;
-        m.block[n] = static_cast<uint16_t>(blocks - 1);
-        m.blockLast[blocks - 1] = static_cast<uint16_t>(n);
-    }
-    m.freeBlockCount = 0;
-    for (int b = kLzhNodeCount - 1; b >= blocks; --b) m.freeBlocks[m.freeBlockCount++] = static_cast<uint16_t>(b);
-}
-
 void LinkAllChildren(LzhModel& m) {
     for (int n = 0; n < kLzhNodeCount; ++n) lzh_detail::LinkChild(m, m.child[n], n);
 }
@@ -39,7 +27,6 @@ void LzhStartModel(LzhModel& m) {
     }
     m.freq[kLzhNodeCount] = kSentinel;
     m.parent[kLzhRoot] = 0;
-    RebuildBlocks(m);
 }
 
 void LzhRescale(LzhModel& m) {
@@ -65,7 +52,6 @@ void LzhRescale(LzhModel& m) {
         m.child[k] = static_cast<int16_t>(i);
     }
     LinkAllChildren(m);
-    RebuildBlocks(m);
 }
 
 }  // namespace sp

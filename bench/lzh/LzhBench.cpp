@@ -1,0 +1,159 @@
+// LZH codec benchmark: encodes and decodes a corpus of real files in memory and prints the throughput of
+// each direction, next to lhasa extracting the same streams as "-lh1-" and the jlha Java library encoding
+// the same files as "-lh1-", measured in the same run; then the peak memory of `setuppack decode -m lzh`.
+//
+//   bench_lzh [corpus megabytes, default 8] [--codec-only]   (--codec-only: our two directions alone)
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/RunCodec.h"
+#include "bench/lzh/ExternalTools.h"
+#include "support/LhaArchive.h"
+#include "support/RealFiles.h"
+
+namespace sp::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRuns = 3;
+constexpr int kJavaPasses = 6;
+
+std::vector<uint8_t> RunPass(const std::vector<uint8_t>& input, bool expand, int32_t expandedSize) {
+    MemoryStream source(input);
+    MemoryStream destination;
+    destination.Bytes().reserve(expand ? static_cast<size_t>(expandedSize) + 64 : input.size());
+    CodecPass pass;
+    pass.source = &source;
+    pass.destination = &destination;
+    pass.sourceSize = static_cast<int32_t>(input.size());
+    pass.expandedSize = expandedSize;
+    pass.method = kMethodLzh;
+    pass.expand = expand;
+    pass.compressBudget = kUnlimitedBudget;
+    TCompThreadSafety state;
+    uint32_t checksum = 0;
+    RunCodecPass(state, pass, checksum);
+    return std::move(destination.Bytes());
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of the fastest of kRuns runs: other load on the machine disturbs it less than wall time.
+template <typename F>
+double BestSeconds(F&& work) {
+    double best = 1e30;
+    for (int i = 0; i < kRuns; ++i) {
+        const double start = ThreadCpuSeconds();
+        work();
+        best = std::min(best, ThreadCpuSeconds() - start);
+    }
+    return best;
+}
+
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+double Mb(size_t bytes) { return static_cast<double>(bytes) / 1e6; }
+
+int Main(size_t megabytes, bool codecOnly) {
+    const auto corpus = test::RealFileCorpus(megabytes << 20, 2u << 20);
+    size_t total = 0;
+    for (const auto& file : corpus) total += file.bytes.size();
+    std::printf("corpus: %zu real files, %.2f MB\n", corpus.size(), Mb(total));
+
+    std::vector<std::vector<uint8_t>> coded(corpus.size());
+    const double encodeSeconds = BestSeconds([&] {
+        for (size_t i = 0; i < corpus.size(); ++i) coded[i] = RunPass(corpus[i].bytes, false, 0);
+    });
+    size_t codedTotal = 0;
+    for (const auto& c : coded) codedTotal += c.size();
+    bool roundTrip = true;
+    const double decodeSeconds = BestSeconds([&] {
+        for (size_t i = 0; i < corpus.size(); ++i) {
+            const auto out = RunPass(coded[i], true, static_cast<int32_t>(corpus[i].bytes.size()));
+            roundTrip = roundTrip && out == corpus[i].bytes;
+        }
+    });
+    if (!roundTrip) {
+        std::printf("ROUND TRIP FAILED\n");
+        return 1;
+    }
+    std::printf("coded: %.2f MB (%.1f%% of the input)\n", Mb(codedTotal), 100.0 * Mb(codedTotal) / Mb(total));
+    if (codecOnly) {
+        std::printf("encode %.2f MB/s, decode %.2f MB/s\n", Mb(total) / encodeSeconds, Mb(total) / decodeSeconds);
+        return 0;
+    }
+
+    const fs::path work = fs::canonical("/proc/self/exe").parent_path().parent_path() / "lzh-bench";
+    fs::remove_all(work);
+    fs::create_directories(work / "out");
+    std::vector<uint8_t> archive;
+    std::vector<std::string> files;
+    size_t largest = 0;
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        auto member = test::MakeLevel0Archive("-lh1-", "f" + std::to_string(i), coded[i], corpus[i].bytes);
+        archive.insert(archive.end(), member.begin(), member.end() - 1);
+        files.push_back((work / ("f" + std::to_string(i))).string());
+        WriteFile(files.back(), corpus[i].bytes);
+        if (corpus[i].bytes.size() > corpus[largest].bytes.size()) largest = i;
+    }
+    archive.push_back(0);
+    WriteFile(work / "ours.lzh", archive);
+    const std::string archivePath = (work / "ours.lzh").string();
+    const double lhasaExtract =
+        BestWallSeconds("lhasa -xfq2w=" + (work / "out").string() + " " + archivePath, kRuns);
+    const double lhasaTest = BestWallSeconds("lhasa -tq2 " + archivePath, kRuns);
+
+    const auto javaPasses = JavaLh1EncodePasses(work, files, kJavaPasses);
+    const double javaBest = *std::min_element(javaPasses.begin(), javaPasses.end());
+
+    const fs::path largestCoded = work / "largest.lzh1";
+    WriteFile(largestCoded, coded[largest]);
+    const std::string decodeCommand = std::string(SP_SETUPPACK_PATH) + " decode -m lzh -s " +
+                                      std::to_string(corpus[largest].bytes.size()) + " " +
+                                      largestCoded.string() + " " + (work / "largest.out").string();
+    const long peakKb = PeakResidentKilobytes(decodeCommand);
+
+    const double encodeRate = Mb(total) / encodeSeconds;
+    const double decodeRate = Mb(total) / decodeSeconds;
+    std::printf("\n%-44s %9s %10s\n", "", "seconds", "MB/s");
+    std::printf("%-44s %9.3f %10.2f\n", "LzhCompress (in memory, best of 3)", encodeSeconds, encodeRate);
+    std::printf("%-44s %9.3f %10.2f\n", "LzhExpand (in memory, best of 3)", decodeSeconds, decodeRate);
+    std::printf("%-44s %9.3f %10.2f\n", "lhasa -x, our streams as -lh1- (best of 3)", lhasaExtract,
+                Mb(total) / lhasaExtract);
+    std::printf("%-44s %9.3f %10.2f\n", "lhasa -t, same archive (best of 3)", lhasaTest, Mb(total) / lhasaTest);
+    std::printf("%-44s %9.3f %10.2f\n", "jlha -lh1- encoder (in JVM, best pass of 6)", javaBest,
+                Mb(total) / javaBest);
+    std::printf("%-44s %9.3f %10.2f\n", "jlha -lh1- encoder (first pass)", javaPasses.front(),
+                Mb(total) / javaPasses.front());
+    std::printf("\ndecode / lhasa -x:      %.2fx (target 1.5x)\n", lhasaExtract / decodeSeconds);
+    std::printf("decode / lhasa -t:      %.2fx\n", lhasaTest / decodeSeconds);
+    std::printf("encode / jlha best:     %.2fx (target 2x)\n", javaBest / encodeSeconds);
+    std::printf("peak RSS of setuppack decode -m lzh (%.2f MB file): %ld KB (target < 8192 KB)\n",
+                Mb(corpus[largest].bytes.size()), peakKb);
+    fs::remove_all(work);
+    return 0;
+}
+
+}  // namespace
+}  // namespace sp::bench
+
+int main(int argc, char** argv) {
+    const size_t megabytes = argc > 1 ? static_cast<size_t>(std::atoi(argv[1])) : 8;
+    const bool codecOnly = argc > 2 && std::string(argv[2]) == "--codec-only";
+    return sp::bench::Main(megabytes, codecOnly);
+}

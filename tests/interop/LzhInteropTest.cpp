@@ -1,0 +1,117 @@
+// The LZH stream is the LZHUF scheme that the LHA family stores as "-lh1-". Our streams, wrapped in an LHA
+// header, must extract with Debian's lhasa; streams that the jlha Java library writes must expand with our
+// decoder. Both tools run as separate processes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/LhaArchive.h"
+#include "support/RealFiles.h"
+#include "support/TestStreams.h"
+#include "unit/LzhTestCodec.h"
+
+namespace sp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kCorpusBytes = 4u << 20;
+constexpr size_t kMaxFileBytes = 1u << 20;
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunShell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+// A scratch directory next to the test executable, emptied for each test.
+fs::path Scratch(const std::string& name) {
+    const fs::path dir = fs::canonical("/proc/self/exe").parent_path().parent_path() / "interop-work" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct NamedBytes {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+// Real files of the machine plus a few shapes that stress the start and end of a stream.
+std::vector<NamedBytes> Inputs() {
+    std::vector<NamedBytes> inputs;
+    for (const auto& file : test::RealFileCorpus(kCorpusBytes, kMaxFileBytes))
+        inputs.push_back({"f" + std::to_string(inputs.size()), file.bytes});
+    inputs.push_back({"empty", {}});
+    inputs.push_back({"one", test::Bytes({0x41})});
+    inputs.push_back({"run", test::Concat(test::Bytes({0x41}), test::Repeat(0x58, 100))});
+    inputs.push_back({"spaces", test::Repeat(' ', 5000)});
+    inputs.push_back({"zeros", test::Repeat(0, 200000)});
+    return inputs;
+}
+
+TEST(LzhInterop, LhasaExtractsOurStreams) {
+    const fs::path dir = Scratch("lhasa");
+    const auto inputs = Inputs();
+    std::vector<uint8_t> archive;
+    size_t total = 0;
+    for (const auto& input : inputs) {
+        auto member = test::MakeLevel0Archive("-lh1-", input.name, test::LzhEncode(input.bytes), input.bytes);
+        member.pop_back();  // the end mark goes after the last member only
+        archive.insert(archive.end(), member.begin(), member.end());
+        total += input.bytes.size();
+    }
+    archive.push_back(0);
+    ASSERT_GE(total, kCorpusBytes);
+    WriteFile(dir / "ours.lzh", archive);
+
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    ASSERT_EQ(0, RunShell("lhasa -xfq2w=" + out.string() + " " + (dir / "ours.lzh").string()));
+    for (const auto& input : inputs) EXPECT_EQ(input.bytes, ReadFile(out / input.name)) << input.name;
+}
+
+TEST(LzhInterop, OurDecoderExpandsJlhaStreams) {
+    const fs::path dir = Scratch("jlha");
+    const fs::path classes = dir / "classes";
+    const fs::path source = fs::path(__FILE__).parent_path() / "java" / "Lh1Writer.java";
+    const std::string classPath = "/usr/share/java/jlha.jar:" + classes.string();
+    ASSERT_EQ(0, RunShell("javac -cp " + classPath + " -d " + classes.string() + " " + source.string()));
+
+    const auto inputs = Inputs();
+    std::string command = "java -cp " + classPath + " Lh1Writer " + (dir / "jlha.lzh").string();
+    for (const auto& input : inputs) {
+        WriteFile(dir / input.name, input.bytes);
+        command += " " + (dir / input.name).string();
+    }
+    ASSERT_EQ(0, RunShell(command));
+
+    // Members are named by the index of their input; what the library would store is left out.
+    const auto members = test::ReadLhaArchive(ReadFile(dir / "jlha.lzh"));
+    size_t expanded = 0;
+    for (const auto& member : members) {
+        const size_t index = std::stoul(member.name);
+        ASSERT_LT(index, inputs.size());
+        const auto& original = inputs[index].bytes;
+        ASSERT_EQ("-lh1-", member.method) << inputs[index].name;
+        ASSERT_EQ(original.size(), member.originalSize) << inputs[index].name;
+        const auto out = test::LzhDecode(member.coded, static_cast<int32_t>(member.originalSize));
+        EXPECT_EQ(original, out) << inputs[index].name;
+        EXPECT_EQ(member.crc, test::LhaCrc16(out)) << inputs[index].name;
+        expanded += original.size();
+    }
+    EXPECT_GE(expanded, kCorpusBytes * 3 / 4);
+}
+
+}  // namespace
+}  // namespace sp

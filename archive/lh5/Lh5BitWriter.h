@@ -17,21 +17,22 @@ public:
     // Writes the low n bits (0 to 16) of x.
     void Lh5PutBits(int n, uint32_t x) { Append(n, x & ((1u << n) - 1)); }
 
-    void Flush() { Lh5PutBits(7, 0); }
-
-private:
-    void Append(int n, uint32_t value) {
+    // Writes n bits (0 to 56), the low n bits of `value`, which has no bits above them.
+    void Append(int n, uint64_t value) {
         bits_ = (bits_ << n) | value;
         count_ += n;
         while (count_ >= 8) {
             count_ -= 8;
             state_.WriteByte(static_cast<uint8_t>(bits_ >> count_));
         }
-        bits_ &= (1u << count_) - 1;
+        bits_ &= (uint64_t{1} << count_) - 1;
     }
 
+    void Flush() { Lh5PutBits(7, 0); }
+
+private:
     TCompThreadSafety& state_;
-    uint32_t bits_ = 0;  // the low count_ bits are written, not yet sent
+    uint64_t bits_ = 0;  // the low count_ bits are written, not yet sent
     int count_ = 0;
 };
 

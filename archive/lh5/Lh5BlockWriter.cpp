@@ -118,13 +118,18 @@ void Lh5BlockWriter::WriteItems(uint32_t size) {
             output_.Lh5PutCode(Lh5CharLen[b], Lh5CharCode[b]);
             continue;
         }
+        // A match: its main-code symbol, its position class and the position's low bits, as one run.
         const int symbol = Lh5Buf[pos] + 256;
         const uint32_t p = (static_cast<uint32_t>(Lh5Buf[pos + 1]) << 8) | Lh5Buf[pos + 2];
         pos += 3;
-        output_.Lh5PutCode(Lh5CharLen[symbol], Lh5CharCode[symbol]);
         const int c = PositionClass(p);
-        output_.Lh5PutCode(Lh5PtLen[c], Lh5PtCode[c]);
-        if (c > 1) output_.Lh5PutBits(c - 1, p);
+        const int extra = c > 1 ? c - 1 : 0;
+        const int charLen = Lh5CharLen[symbol];
+        const int posLen = Lh5PtLen[c];
+        uint64_t bits = Lh5CharCode[symbol] >> (16 - charLen);
+        bits = (bits << posLen) | (Lh5PtCode[c] >> (16 - posLen));
+        bits = (bits << extra) | (p & ((1u << extra) - 1));
+        output_.Append(charLen + posLen + extra, bits);
     }
 }
 

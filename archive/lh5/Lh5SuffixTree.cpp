@@ -92,64 +92,74 @@ void Lh5SuffixTree::ReplaceLeaf(int r, int q) {
 }
 
 void Lh5SuffixTree::Lh5InsertNode() {
+    // The search works on local copies; the members are set on every way out.
+    const int pos = Lh5Pos;
+    int len = Lh5MatchLen;
+    int matchPos = Lh5MatchPos;
     int q;
     int r;
-    if (Lh5MatchLen >= 4) {
+    if (len >= 4) {
         // The previous position matched: its match shortened by one byte holds for this position too.
-        --Lh5MatchLen;
-        r = (Lh5MatchPos + 1) | kRoot;
+        --len;
+        r = (matchPos + 1) | kRoot;
         while ((q = Lh5Parent(r)) == 0) r = Lh5Next(r);
-        while (Lh5Level[q] >= Lh5MatchLen) {
+        while (Lh5Level[q] >= len) {
             r = q;
             q = Lh5Parent(q);
         }
         int t = q;
         while (Lh5Position(t) & kPending) {
-            Lh5Position(t) = static_cast<uint16_t>(Lh5Pos);
+            Lh5Position(t) = static_cast<uint16_t>(pos);
             t = Lh5Parent(t);
         }
-        if (t < kRoot) Lh5Position(t) = static_cast<uint16_t>(Lh5Pos | kPending);
+        if (t < kRoot) Lh5Position(t) = static_cast<uint16_t>(pos | kPending);
     } else {
-        q = kRoot + Lh5Window[Lh5Pos];
-        const int c = Lh5Window[Lh5Pos + 1];
+        q = kRoot + Lh5Window[pos];
+        const int c = Lh5Window[pos + 1];
         r = Lh5Child(q, c);
         if (r == 0) {
-            Lh5MakeChild(q, c, Lh5Pos);
+            Lh5MakeChild(q, c, pos);
             Lh5MatchLen = 1;
             return;
         }
-        Lh5MatchLen = 2;
+        len = 2;
     }
+    const uint8_t* const a = Lh5Window + pos;
     for (;;) {
         int limit;
         if (r >= kRoot) {
             limit = Lh5MaxMatch;
-            Lh5MatchPos = r;
+            matchPos = r;
         } else {
             limit = Lh5Level[r];
-            Lh5MatchPos = Lh5Position(r) & ~kPending;
+            matchPos = Lh5Position(r) & ~kPending;
         }
-        if (Lh5MatchPos >= Lh5Pos) Lh5MatchPos -= Lh5WindowSize;
-        const uint8_t* a = Lh5Window + Lh5Pos;
-        const uint8_t* b = Lh5Window + Lh5MatchPos;
-        while (Lh5MatchLen < limit) {
-            if (a[Lh5MatchLen] != b[Lh5MatchLen]) {
+        if (matchPos >= pos) matchPos -= Lh5WindowSize;
+        const uint8_t* const b = Lh5Window + matchPos;
+        while (len < limit) {
+            if (a[len] != b[len]) {
+                Lh5MatchPos = matchPos;
+                Lh5MatchLen = len;
                 Lh5Split(r);
                 return;
             }
-            ++Lh5MatchLen;
+            ++len;
         }
-        if (Lh5MatchLen >= Lh5MaxMatch) break;
-        Lh5Position(r) = static_cast<uint16_t>(Lh5Pos);
+        if (len >= Lh5MaxMatch) break;
+        Lh5Position(r) = static_cast<uint16_t>(pos);
         q = r;
-        const int c = a[Lh5MatchLen];
+        const int c = a[len];
         r = Lh5Child(q, c);
         if (r == 0) {
-            Lh5MakeChild(q, c, Lh5Pos);
+            Lh5MatchPos = matchPos;
+            Lh5MatchLen = len;
+            Lh5MakeChild(q, c, pos);
             return;
         }
-        ++Lh5MatchLen;
+        ++len;
     }
+    Lh5MatchPos = matchPos;
+    Lh5MatchLen = len;
     ReplaceLeaf(r, q);
 }
 
@@ -191,10 +201,25 @@ void Lh5SuffixTree::Lh5DeleteNode() {
 void Lh5SuffixTree::Slide() {
     std::memmove(Lh5Window, Lh5Window + Lh5WindowSize, kWindowBytes - Lh5WindowSize);
     int n = 0;
-    for (; n < Lh5WindowSize; ++n) {
+    while (n < Lh5WindowSize) {
+        // Bytes already in the input buffer are taken in one go when nothing else applies to them, with
+        // the same effect on the byte layer as taking them one by one.
+        const int buffered = static_cast<int>(state_.InEnd - state_.InPos);
+        if (buffered > 0 && !state_.EndOfInput && !state_.XorInput) {
+            const int take = std::min(buffered, Lh5WindowSize - n);
+            uint8_t* const to = Lh5Window + kFirstPos + n;
+            std::memcpy(to, state_.InPos, static_cast<size_t>(take));
+            uint32_t sum = 0;
+            for (int i = 0; i < take; ++i) sum += to[i];
+            state_.InPos += take;
+            state_.InputSum += sum;
+            n += take;
+            continue;
+        }
         const uint8_t b = state_.ReadByte();
         Lh5Window[kFirstPos + n] = b;
         if (state_.EndOfInput) break;
+        ++n;
     }
     Lh5Remainder += n;
     Lh5Pos = kWindowEnd - Lh5WindowSize;

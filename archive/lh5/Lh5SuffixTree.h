@@ -47,9 +47,7 @@ public:
     int Lh5Remainder = 0;  // input bytes from Lh5Pos on not yet coded
 
 private:
-    static int Hash(int q, int c) {
-        return kChainHeads + static_cast<int>((static_cast<uint32_t>(q << 8 | c) * 2654435761u) >> (32 - kHashBits));
-    }
+    static int Hash(int q, int c) { return kChainHeads + ((q ^ (c << 6)) & ((1 << kHashBits) - 1)); }
 
     void Lh5InitSlide();
     int Lh5Child(int q, int c);

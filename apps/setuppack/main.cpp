@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "apps/setuppack/ArchiveCommands.h"
+#include "apps/setuppack/BuildCommand.h"
 #include "apps/setuppack/CodecCommands.h"
 #include "apps/setuppack/CommandError.h"
 #include "apps/setuppack/CommandIo.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     sp::RegisterCodecCommands(app);
     sp::RegisterArchiveCommands(app);
+    sp::RegisterBuildCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

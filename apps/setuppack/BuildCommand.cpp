@@ -1,0 +1,85 @@
+#include "apps/setuppack/BuildCommand.h"
+
+#include <memory>
+
+#include "apps/setuppack/AtomicOutputFile.h"
+#include "apps/setuppack/MethodNames.h"
+#include "apps/setuppack/PeFileResources.h"
+#include "apps/setuppack/ProductArchive.h"
+#include "apps/setuppack/ProductIni.h"
+#include "apps/setuppack/StubLocator.h"
+#include "pe/PeErrors.h"
+#include "pe/PeImage.h"
+#include "pe/PeResourceEditor.h"
+#include "setup/SetupSettingsIni.h"
+
+namespace sp {
+namespace {
+
+constexpr const char* kArchiveResourceType = "TCOMPRESS";
+constexpr const char* kArchiveResourceName = "DATA";
+
+std::vector<uint8_t> ReadStub(const std::string& path, const std::string& arch, bool checkArch) {
+    std::vector<uint8_t> image = ReadWholeFile(path);
+    if (!pe::LooksLikePeImage(image)) throw Exception("stub \"" + path + "\" is not a Windows program");
+    if (checkArch && pe::ParsePeHeaders(image).is64 != (arch == "win64"))
+        throw Exception("stub \"" + path + "\" is not a " + arch + " program");
+    return image;
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> WithResources(std::vector<uint8_t> stub, const std::string& stubPath, const Product& product,
+                                   std::vector<uint8_t> archive) {
+    try {
+        pe::PeResourceEditor editor(std::move(stub));
+        editor.Set(kSetupSettingsResourceType, kSetupSettingsResourceName, Bytes(product.settingsIni));
+        editor.Set(kArchiveResourceType, kArchiveResourceName, std::move(archive));
+        return editor.Write();
+    } catch (const EPeFormatError& error) {
+        throw Exception("stub \"" + stubPath + "\": " + error.Message());
+    } catch (const EPeUnsupportedImage& error) {
+        throw Exception("stub \"" + stubPath + "\": " + error.Message());
+    }
+}
+
+}  // namespace
+
+void RunBuild(const BuildOptions& options, std::FILE* out) {
+    CheckStubArch(options.arch);
+    const Product product = ReadProductFile(options.productFile, {options.bin, options.output});
+    if (!product.hasUninstaller)
+        std::fprintf(stderr, "setuppack: warning: %s: no file unnorv.exe in [Files]; the uninstall entry will name a "
+                             "program that is not there\n", options.productFile.c_str());
+    const std::string stubPath = options.stub.empty() ? FindStub(options.arch) : options.stub;
+    std::vector<uint8_t> stub = ReadStub(stubPath, options.arch, options.stub.empty() || options.archGiven);
+    const ProductArchive archive = BuildProductArchive(product.files, product.method, options.verbose, out);
+    const size_t packed = archive.bytes.size();
+    const std::vector<uint8_t> image = WithResources(std::move(stub), stubPath, product, std::move(archive.bytes));
+
+    AtomicOutputFile output(options.output);
+    output.Out().WriteBuffer(image.data(), static_cast<int32_t>(image.size()));
+    output.Commit();
+    std::fprintf(out, "%s: %s, %zu files, %lld bytes packed into %zu (%s); stub %s\n", options.output.c_str(),
+                 product.settings.CaptionName.c_str(), product.files.size(),
+                 static_cast<long long>(archive.expandedSize), packed, MethodName(product.method).c_str(),
+                 stubPath.c_str());
+}
+
+void RegisterBuildCommand(CLI::App& app) {
+    auto options = std::make_shared<BuildOptions>();
+    CLI::App* command = app.add_subcommand("build", "Build a product's setup program from its product file");
+    command->add_option("PRODUCT", options->productFile, "Product file (INI with [Setup] and [Files])")->required();
+    command->add_option("-o,--output", options->output, "Setup program to write (default: Setup.exe)");
+    CLI::Option* arch = command->add_option("--arch", options->arch, "Stub to use: win32 (default) or win64")
+                            ->check(CLI::IsMember({"win32", "win64"}));
+    command->add_option("--stub", options->stub, "Use this setup program as the stub instead of looking for one");
+    command->add_option("--bin", options->bin, "Folder that {bin} stands for in Source= lines (overrides Bin=)");
+    command->add_flag("-v,--verbose", options->verbose, "Print each entry with its method and sizes");
+    command->callback([options, arch] {
+        options->archGiven = arch->count() > 0;
+        RunBuild(*options, stdout);
+    });
+}
+
+}  // namespace sp

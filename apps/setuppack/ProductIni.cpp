@@ -1,0 +1,195 @@
+#include "apps/setuppack/ProductIni.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "apps/setuppack/IniLines.h"
+#include "apps/setuppack/MethodNames.h"
+#include "apps/setuppack/PeFileResources.h"
+#include "archive/ArchiveFormat.h"
+#include "platform/FileSystem.h"
+#include "setup/SetupSettingsIni.h"
+
+namespace sp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSettingsLinePrefix = "Setup settings, line ";
+constexpr const char* kBinMarker = "{bin}";
+
+const IniEntry* FindKey(const IniSection& section, const std::string& key) {
+    for (const auto& entry : section.entries)
+        if (SameTextAscii(entry.key, key)) return &entry;
+    return nullptr;
+}
+
+// The settings parser names lines of the same text; its message becomes one that names the file.
+[[noreturn]] void FailFromSettings(const IniLines& ini, const ESetupSettings& error) {
+    const std::string message = error.Message();
+    const std::string prefix = kSettingsLinePrefix;
+    if (message.compare(0, prefix.size(), prefix) == 0) {
+        const size_t colon = message.find(": ", prefix.size());
+        if (colon != std::string::npos)
+            ini.Fail(std::stoul(message.substr(prefix.size(), colon - prefix.size())), message.substr(colon + 2));
+    }
+    ini.Fail(message);
+}
+
+void CheckSections(const IniLines& ini) {
+    for (const auto& section : ini.Sections()) {
+        if (!SameTextAscii(section.name, "Setup") && !SameTextAscii(section.name, "Files"))
+            ini.Fail(section.line, "unknown section [" + section.name + "] (a product file has [Setup] and [Files])");
+        if (ini.Find(section.name) != &section) ini.Fail(section.line, "section [" + section.name + "] given twice");
+    }
+    if (ini.Find("Setup") == nullptr) ini.Fail("no [Setup] section (it holds the settings of the setup)");
+}
+
+TSetupControl ReadSettings(const IniLines& ini, const std::string& text) {
+    TSetupControl settings;
+    try {
+        settings = ParseSetupIni(text);
+    } catch (const ESetupSettings& error) {
+        FailFromSettings(ini, error);
+    }
+    const IniSection& setup = *ini.Find("Setup");
+    for (const char* required : {"ProgramName", "ExeName"}) {
+        const IniEntry* entry = FindKey(setup, required);
+        if (entry == nullptr) ini.Fail(setup.line, std::string("[Setup] has no ") + required + "=");
+        if (entry->value.empty()) ini.Fail(entry->line, std::string(required) + " is empty");
+    }
+    return settings;
+}
+
+std::string WithForwardSlashes(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+class FilesSection {
+public:
+    FilesSection(const IniLines& ini, const fs::path& baseDir, const ProductFileOptions& options)
+        : ini_(ini), baseDir_(baseDir), options_(options) {}
+
+    void Read(Product& product) {
+        const IniSection* files = ini_.Find("Files");
+        if (files == nullptr) ini_.Fail("no [Files] section (it names the files of the setup)");
+        std::map<std::string, size_t> once;
+        for (const auto& entry : files->entries) {
+            const bool single = SameTextAscii(entry.key, "Method") || SameTextAscii(entry.key, "Bin");
+            if (single && !once.emplace(AsciiUpper(entry.key), entry.line).second)
+                ini_.Fail(entry.line, entry.key + " given twice");
+            if (SameTextAscii(entry.key, "Method")) {
+                product.method = Method(entry);
+            } else if (SameTextAscii(entry.key, "Bin")) {
+                binLine_ = entry.line;
+                binValue_ = entry.value;
+            } else if (!SameTextAscii(entry.key, "Source")) {
+                ini_.Fail(entry.line, "unknown key " + entry.key + " in [Files] (Method, Bin or Source)");
+            }
+        }
+        for (const auto& entry : files->entries)
+            if (SameTextAscii(entry.key, "Source")) AddSource(entry, product.files);
+        if (product.files.empty()) ini_.Fail(files->line, "[Files] has no Source= line");
+    }
+
+private:
+    uint8_t Method(const IniEntry& entry) const {
+        try {
+            return MethodFromName(entry.value);
+        } catch (const Exception& error) {
+            ini_.Fail(entry.line, error.Message());
+        }
+    }
+
+    std::string BinDirectory(const IniEntry& source) const {
+        if (!options_.bin.empty()) return fs::absolute(WithForwardSlashes(options_.bin)).lexically_normal().string();
+        if (binLine_ == 0) ini_.Fail(source.line, "\"{bin}\" needs a Bin= folder in [Files] or the --bin option");
+        return fs::absolute(baseDir_ / WithForwardSlashes(binValue_)).lexically_normal().string();
+    }
+
+    std::string Resolve(const IniEntry& source) const {
+        std::string value = source.value;
+        if (value.empty()) ini_.Fail(source.line, "Source= names no file");
+        for (size_t at = value.find(kBinMarker); at != std::string::npos; at = value.find(kBinMarker, at))
+            value.replace(at, std::string(kBinMarker).size(), BinDirectory(source));
+        const fs::path path(WithForwardSlashes(value));
+        return (path.is_absolute() ? path : baseDir_ / path).lexically_normal().string();
+    }
+
+    void AddSource(const IniEntry& source, std::vector<InputFile>& out) {
+        const std::string path = Resolve(source);
+        std::error_code error;
+        if (!fs::is_regular_file(path, error) && !fs::is_directory(path, error)) {
+            std::string hint;
+            if (source.value.find(kBinMarker) != std::string::npos)
+                hint = "; build the Windows programs first, or give the folder with --bin";
+            ini_.Fail(source.line, "no file or directory \"" + source.value + "\" (" + path + ")" + hint);
+        }
+        std::vector<InputFile> found;
+        try {
+            found = GatherInputFiles({path}, options_.exclude);
+        } catch (const Exception& failure) {
+            ini_.Fail(source.line, failure.Message());
+        }
+        if (found.empty()) ini_.Fail(source.line, "\"" + source.value + "\" holds no file");
+        for (auto& file : found) {
+            const auto [previous, added] = entryLines_.emplace(AsciiUpper(file.entryName), source.line);
+            if (!added)
+                ini_.Fail(source.line, "a second file named \"" + file.entryName + "\" (the first comes from line " +
+                                           std::to_string(previous->second) + ")");
+            out.push_back(std::move(file));
+        }
+    }
+
+    const IniLines& ini_;
+    fs::path baseDir_;
+    const ProductFileOptions& options_;
+    size_t binLine_ = 0;
+    std::string binValue_;
+    std::map<std::string, size_t> entryLines_;
+};
+
+std::string FileNamePart(const std::string& entryName) {
+    const size_t slash = entryName.find_last_of("\\/");
+    return slash == std::string::npos ? entryName : entryName.substr(slash + 1);
+}
+
+void CheckPayload(const IniLines& ini, Product& product) {
+    std::string exeName = product.settings.ExeName;
+    for (char& c : exeName)
+        if (c == '/') c = '\\';
+    bool hasExe = false;
+    for (const auto& file : product.files) {
+        hasExe = hasExe || SameTextAscii(file.entryName, exeName);
+        product.hasUninstaller = product.hasUninstaller || SameTextAscii(FileNamePart(file.entryName), "unnorv.exe");
+    }
+    if (!hasExe)
+        ini.Fail(FindKey(*ini.Find("Setup"), "ExeName")->line,
+                 "the files of [Files] hold no \"" + product.settings.ExeName + "\" (ExeName)");
+}
+
+}  // namespace
+
+Product ParseProductFile(const std::string& fileName, const std::string& text, const std::string& baseDir,
+                         const ProductFileOptions& options) {
+    const IniLines ini(fileName, text);
+    CheckSections(ini);
+    Product product;
+    product.settings = ReadSettings(ini, text);
+    product.settingsIni = WriteSetupIni(product.settings);
+    product.method = kMethodLzh;
+    FilesSection(ini, baseDir.empty() ? fs::path(".") : fs::path(baseDir), options).Read(product);
+    CheckPayload(ini, product);
+    return product;
+}
+
+Product ReadProductFile(const std::string& path, const ProductFileOptions& options) {
+    const auto bytes = ReadWholeFile(path);
+    const std::string text(bytes.begin(), bytes.end());
+    return ParseProductFile(path, text, fs::path(path).parent_path().string(), options);
+}
+
+}  // namespace sp

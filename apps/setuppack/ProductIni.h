@@ -1,0 +1,44 @@
+#pragma once
+// A product file (PRODUCT.ini) read and checked: what `setuppack build` makes a setup program from.
+//
+//   [Setup]  the eleven settings of the setup under their own names (Booleans 0/1 or False/True);
+//            ProgramName and ExeName must be given and not empty.
+//   [Files]  Method=  non, rle, lzh or lh5 (default lzh), at most once;
+//            Bin=     a folder relative to the product file, for which "{bin}" stands in Source= lines
+//                     (the place the Windows build puts its programs); --bin overrides it;
+//            Source=  one or more, in archive order: a file (stored under its own name) or a directory
+//                     (every file below it, sorted, under its relative name with backslashes), relative
+//                     to the product file's folder.
+//
+// Every fault raises EIniLine naming the file and line: an unknown section or key, a setting the setup
+// would not read, a missing ProgramName or ExeName, a source that does not exist or adds no file, two
+// files under one entry name, and a payload without the file ExeName names.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apps/setuppack/InputFiles.h"
+#include "setup/SetupCtl.h"
+
+namespace sp {
+
+struct ProductFileOptions {
+    std::string bin;      // overrides Bin= when not empty (relative to the current directory)
+    std::string exclude;  // a file never to add (the setup program being written)
+};
+
+struct Product {
+    TSetupControl settings;
+    std::string settingsIni;  // the settings as the setup reads them from its resource
+    uint8_t method = 0;
+    std::vector<InputFile> files;  // in archive order
+    bool hasUninstaller = false;   // an entry UNNORV.EXE, which the setup puts into the Windows directory
+};
+
+// Reads the product file at path; sources are found relative to its folder.
+Product ReadProductFile(const std::string& path, const ProductFileOptions& options);
+// The same over text already read; fileName is used in messages, baseDir resolves relative sources.
+Product ParseProductFile(const std::string& fileName, const std::string& text, const std::string& baseDir,
+                         const ProductFileOptions& options);
+
+}  // namespace sp

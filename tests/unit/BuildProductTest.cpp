@@ -1,0 +1,264 @@
+// setuppack build: reading and checking product files, the resources of the built setup program, and
+// where the stub is found.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "apps/setuppack/BuildCommand.h"
+#include "apps/setuppack/IniLines.h"
+#include "apps/setuppack/PeFileResources.h"
+#include "apps/setuppack/ProductIni.h"
+#include "apps/setuppack/StubLocator.h"
+#include "archive/ArchiveFormat.h"
+#include "pe/PeResources.h"
+#include "setup/SetupSettingsIni.h"
+#include "unit/PeFixtures.h"
+
+namespace sp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSetup =
+    "[Setup]\n"
+    "ProgramName=Quillmate\n"
+    "CaptionName=Quillmate 1.2\n"
+    "TargetPath=%\\Quillmate\n"
+    "ExeName=Quill.exe\n"
+    "Custom=True\n"
+    "ShortcutSendTo=0\n";
+
+class BuildProduct : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("sp-build-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        Put("payload/Quill.exe", "MZ program");
+        Put("payload/docs/guide.txt", "guide");
+        Put("payload/docs/a.txt", "a");
+        Put("bin/unnorv.exe", "MZ uninstaller");
+        Put("other/Quill.exe", "MZ another");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Put(const std::string& name, const std::string& text) {
+        const fs::path path = dir / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    Product Parse(const std::string& text, const ProductFileOptions& options = {}) {
+        return ParseProductFile("prod.ini", text, dir.string(), options);
+    }
+    // The message of the failure that parsing text raises, or "" when it succeeds.
+    std::string Failure(const std::string& text) {
+        try {
+            Parse(text);
+        } catch (const EIniLine& e) {
+            return e.Message();
+        }
+        return "";
+    }
+
+    fs::path dir;
+};
+
+TEST_F(BuildProduct, AProductFileGivesTheSettingsAndTheFilesInOrder) {
+    const Product product = Parse(std::string(kSetup) +
+                                  "[Files]\r\n"
+                                  "Method = lh5\r\n"
+                                  "Source=payload/Quill.exe\r\n"
+                                  "Source=payload\\docs\r\n"
+                                  "Bin=bin\r\n"
+                                  "Source={bin}/unnorv.exe\r\n");
+    EXPECT_EQ(product.settings.ProgramName, "Quillmate");
+    EXPECT_EQ(product.settings.ExeName, "Quill.exe");
+    EXPECT_TRUE(product.settings.Custom);
+    EXPECT_FALSE(product.settings.ShortcutSendTo);
+    EXPECT_TRUE(product.settings.ShortcutDesktop);  // not given: the setup's own value
+    EXPECT_EQ(product.settings.HelpFile, TSetupControl{}.HelpFile);
+    // The resource text reads back as the same settings.
+    EXPECT_EQ(ParseSetupIni(product.settingsIni), product.settings);
+    EXPECT_EQ(product.method, kMethodLh5);
+    std::vector<std::string> names;
+    for (const auto& file : product.files) names.push_back(file.entryName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Quill.exe", "a.txt", "guide.txt", "unnorv.exe"}));
+    EXPECT_EQ(fs::path(product.files[3].path), fs::absolute(dir / "bin" / "unnorv.exe").lexically_normal());
+    EXPECT_TRUE(product.hasUninstaller);
+}
+
+TEST_F(BuildProduct, ADirectoryAddsItsFilesUnderBackslashNamesAndTheMethodDefaultsToLzh) {
+    const Product product = Parse(std::string(kSetup) + "[Files]\nSource=payload\n");
+    std::vector<std::string> names;
+    for (const auto& file : product.files) names.push_back(file.entryName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Quill.exe", "docs\\a.txt", "docs\\guide.txt"}));
+    EXPECT_EQ(product.method, kMethodLzh);
+    EXPECT_FALSE(product.hasUninstaller);
+}
+
+TEST_F(BuildProduct, TheBinOptionOverridesBinAndExeNameMayNameAFileBelowTheDestination) {
+    const Product product = Parse(std::string(kSetup) + "[Files]\nBin=nowhere\nSource={bin}/Quill.exe\n",
+                                  {(dir / "other").string(), ""});
+    ASSERT_EQ(product.files.size(), 1u);
+    EXPECT_EQ(fs::path(product.files[0].path), (dir / "other" / "Quill.exe").lexically_normal());
+
+    std::string setup = kSetup;
+    setup.replace(setup.find("ExeName=Quill.exe"), 17, "ExeName=docs/GUIDE.TXT");
+    EXPECT_NO_THROW(Parse(setup + "[Files]\nSource=payload\n"));
+}
+
+TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
+    const std::string files = "[Files]\nSource=payload\n";  // lines 8 and 9 after kSetup
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"unknown setting", std::string(kSetup) + "Colour=blue\n" + files, "prod.ini:8: unknown setting Colour"},
+        {"bad Boolean", "[Setup]\nProgramName=Q\nExeName=Quill.exe\nCustom=yes\n" + files,
+         "prod.ini:4: \"yes\" is not a Boolean value of Custom"},
+        {"setting twice", std::string(kSetup) + "custom=0\n" + files, "prod.ini:8: setting custom given twice"},
+        {"no ProgramName", "; a product\n[Setup]\nExeName=Quill.exe\n" + files, "prod.ini:2: [Setup] has no ProgramName="},
+        {"empty ProgramName", "[Setup]\nProgramName=\nExeName=Quill.exe\n" + files, "prod.ini:2: ProgramName is empty"},
+        {"no ExeName", "[Setup]\nProgramName=Q\n" + files, "prod.ini:1: [Setup] has no ExeName="},
+        {"no [Setup]", files, "prod.ini: no [Setup] section"},
+        {"unknown section", std::string(kSetup) + files + "[Icons]\n", "prod.ini:10: unknown section [Icons]"},
+        {"section twice", std::string(kSetup) + files + "[files]\n", "prod.ini:10: section [files] given twice"},
+        {"not key=value", std::string(kSetup) + "[Files]\nSource payload\n", "prod.ini:9: expected key=value"},
+        {"key before a section", "ProgramName=Q\n" + std::string(kSetup) + files,
+         "prod.ini:1: key=value before the first [section]"},
+        {"no [Files]", kSetup, "prod.ini: no [Files] section"},
+        {"unknown key in [Files]", std::string(kSetup) + files + "Exclude=*.bak\n",
+         "prod.ini:10: unknown key Exclude in [Files]"},
+        {"bad method", std::string(kSetup) + files + "Method=zip\n", "prod.ini:10: unknown method \"zip\""},
+        {"method twice", std::string(kSetup) + files + "Method=lzh\nMethod=lh5\n", "prod.ini:11: Method given twice"},
+        {"no Source", std::string(kSetup) + "[Files]\nMethod=lzh\n", "prod.ini:8: [Files] has no Source= line"},
+        {"missing source", std::string(kSetup) + files + "Source=payload/README.TXT\n",
+         "prod.ini:10: no file or directory \"payload/README.TXT\""},
+        {"{bin} without Bin", std::string(kSetup) + files + "Source={bin}/unnorv.exe\n",
+         "prod.ini:10: \"{bin}\" needs a Bin= folder"},
+        {"missing file in Bin", std::string(kSetup) + files + "Bin=other\nSource={bin}/unnorv.exe\n",
+         "prod.ini:11: no file or directory \"{bin}/unnorv.exe\""},
+        {"two files under one name", std::string(kSetup) + files + "Source=upper/QUILL.EXE\n",
+         "prod.ini:10: a second file named"},
+        {"empty directory", std::string(kSetup) + files + "Source=empty\n", "prod.ini:10: \"empty\" holds no file"},
+        {"payload without ExeName", std::string(kSetup) + "[Files]\nSource=payload/docs\n",
+         "prod.ini:5: the files of [Files] hold no \"Quill.exe\" (ExeName)"},
+    };
+    fs::create_directories(dir / "empty");
+    Put("upper/QUILL.EXE", "MZ");
+    for (const auto& c : cases) {
+        const std::string message = Failure(c.text);
+        EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what << ": " << message;
+    }
+}
+
+TEST_F(BuildProduct, ReadingAFileResolvesSourcesFromItsFolder) {
+    const std::string path = Put("product/quill.ini", std::string(kSetup) + "[Files]\nSource=../payload/Quill.exe\n");
+    EXPECT_EQ(ReadProductFile(path, {}).files.size(), 1u);
+    try {
+        Put("product/bad.ini", std::string(kSetup) + "[Files]\nSource=payload/Quill.exe\n");
+        ReadProductFile((dir / "product" / "bad.ini").string(), {});
+        FAIL() << "a source relative to the current directory was found";
+    } catch (const EIniLine& e) {
+        EXPECT_EQ(std::string(e.what()).find((dir / "product" / "bad.ini").string() + ":9: "), 0u) << e.what();
+    }
+}
+
+class BuildSetup : public BuildProduct {
+protected:
+    void SetUp() override {
+        BuildProduct::SetUp();
+        stub = Put("stub.exe", "");
+        fs::copy_file(test::PeFixtureDir() / "probe64.exe", stub, fs::copy_options::overwrite_existing);
+        product = Put("quill.ini", std::string(kSetup) + "[Files]\nSource=payload\nSource=bin/unnorv.exe\n");
+        output = (dir / "Setup.exe").string();
+    }
+    void Build(const std::string& fromStub, const std::string& arch = "win64", bool archGiven = false) {
+        BuildOptions options;
+        options.productFile = product;
+        options.output = output;
+        options.stub = fromStub;
+        options.arch = arch;
+        options.archGiven = archGiven;
+        std::FILE* out = std::tmpfile();
+        RunBuild(options, out);
+        std::fclose(out);
+    }
+    size_t Count(const std::vector<uint8_t>& image, const std::string& type) {
+        size_t count = 0;
+        for (const auto& resource : pe::ReadPeResources(image)) count += resource.type.ToString() == type;
+        return count;
+    }
+
+    std::string stub, product, output;
+};
+
+TEST_F(BuildSetup, TheSetupProgramCarriesTheSettingsAndTheArchiveOnce) {
+    const auto stubImage = test::ReadFileBytes(stub);
+    ASSERT_EQ(Count(stubImage, "TCOMPRESS"), 1u);  // the probe carries an archive resource already
+    Build(stub);
+    const auto image = test::ReadFileBytes(output);
+    EXPECT_EQ(Count(image, "TCOMPRESS"), 1u);
+    EXPECT_EQ(Count(image, "SETUPINI"), 1u);
+    PeFileResources resources(image);
+    EXPECT_EQ(LoadSetupSettings(resources).ProgramName, "Quillmate");
+    EXPECT_NE(*FindPeResource(image, "TCOMPRESS", "DATA"), *FindPeResource(stubImage, "TCOMPRESS", "DATA"));
+    // The probe's other resources are kept.
+    EXPECT_EQ(FindPeResource(image, "TEXT", "TEXT"), FindPeResource(stubImage, "TEXT", "TEXT"));
+
+    // Built again from its own output with other settings: replaced, not added.
+    Put("quill.ini", "[Setup]\nProgramName=Quill Two\nExeName=Quill.exe\n[Files]\nSource=payload/Quill.exe\n");
+    Build(output);
+    const auto again = test::ReadFileBytes(output);
+    EXPECT_EQ(Count(again, "TCOMPRESS"), 1u);
+    EXPECT_EQ(Count(again, "SETUPINI"), 1u);
+    PeFileResources rebuilt(again);
+    EXPECT_EQ(LoadSetupSettings(rebuilt).ProgramName, "Quill Two");
+}
+
+TEST_F(BuildSetup, AFailedBuildLeavesTheOutputAlone) {
+    Put("Setup.exe", "previous");
+    Put("quill.ini", std::string(kSetup) + "[Files]\nSource=payload\nSource=missing.txt\n");
+    EXPECT_THROW(Build(stub), EIniLine);
+    Put("quill.ini", std::string(kSetup) + "[Files]\nSource=payload\n");
+    EXPECT_THROW(Build((dir / "payload" / "Quill.exe").string()), Exception);  // not a Windows program
+    EXPECT_THROW(Build(stub, "win32", true), Exception);                       // a 64-bit stub
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("Setup.exe.part"), std::string::npos) << entry.path();
+    std::ifstream in(output);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "previous");
+}
+
+TEST_F(BuildProduct, TheStubIsLookedForBesideTheToolThenInTheInstalledTreeThenInTheSourceTree) {
+    const std::string tool = (dir / "prefix" / "bin").string();
+    const std::string source = (dir / "src").string();
+    const auto candidates = StubCandidates("win64", tool, source);
+    ASSERT_EQ(candidates.size(), 3u);
+    EXPECT_EQ(fs::path(candidates[0]), dir / "prefix" / "bin" / "stubs" / "setup-win64.exe");
+    EXPECT_EQ(fs::path(candidates[1]), dir / "prefix" / "share" / "setuppack" / "stubs" / "setup-win64.exe");
+    EXPECT_EQ(fs::path(candidates[2]), dir / "src" / "build" / "win64" / "bin" / "setup.exe");
+
+    try {
+        FindStub("win32", tool, source);
+        FAIL() << "a stub was found in an empty tree";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(StubCandidates("win32", tool, source)[2]), std::string::npos) << e.what();
+    }
+    Put("src/build/win64/bin/setup.exe", "MZ");
+    EXPECT_EQ(FindStub("win64", tool, source), candidates[2]);
+    Put("prefix/share/setuppack/stubs/setup-win64.exe", "MZ");
+    EXPECT_EQ(FindStub("win64", tool, source), candidates[1]);
+    Put("prefix/bin/stubs/setup-win64.exe", "MZ");
+    EXPECT_EQ(FindStub("win64", tool, source), candidates[0]);
+    EXPECT_THROW(StubCandidates("arm64", tool, source), Exception);
+}
+
+}  // namespace
+}  // namespace sp

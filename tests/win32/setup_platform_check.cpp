@@ -1,0 +1,192 @@
+// A console check of the Windows services the setup runs on, run under Wine by setup_platform_check.sh:
+//   setup_platform_check                 clock formats, process environment, event loop, question boxes
+//                                        (answered by a helper thread with Enter, Escape and the close
+//                                        box), and starting a program whose path has blanks
+//   setup_platform_check child           (started by the check) writes C:\started-<its file name>.txt
+// Prints what it finds and "all ok" when everything behaved as expected.
+#include <windows.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32EventLoop.h"
+#include "platform/win32/Win32ProcessEnvironment.h"
+#include "platform/win32/Win32Processes.h"
+
+namespace {
+
+bool Check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    std::fflush(stdout);
+    return ok;
+}
+
+bool ClockChecks() {
+    sp::Win32Clock clock;
+    const sp::LocalDateTime when{2000, 11, 8, 10, 13, 48, 0};
+    std::printf("short date: %s\nlong time: %s\n", clock.ShortDate(when).c_str(), clock.LongTime(when).c_str());
+    bool ok = Check(clock.ShortDate(when).find("2000") != std::string::npos, "short date has the year");
+    ok &= Check(clock.LongTime(when).find("13:48") != std::string::npos, "long time has minutes and seconds");
+    ok &= Check(sp::DateTimeToStr(clock, {2000, 11, 8, 0, 0, 0, 0}) == clock.ShortDate(when), "midnight: date alone");
+    const sp::LocalDateTime now = clock.Now();
+    ok &= Check(now.year >= 2000 && now.month >= 1 && now.month <= 12, "the current date");
+    return ok;
+}
+
+bool EnvironmentChecks() {
+    sp::Win32ProcessEnvironment environment;
+    bool ok = Check(environment.ModuleFileName().find("setup_platform_check") != std::string::npos, "module file name");
+    CreateDirectoryA("C:\\check dir", nullptr);
+    ok &= Check(environment.ChangeCurrentDirectory("C:\\check dir\\"), "change directory");
+    ok &= Check(environment.CurrentDirectory() == "C:\\check dir", "current directory " + environment.CurrentDirectory());
+    ok &= Check(environment.DriveCurrentDirectory('c') == "C:\\check dir", "drive's current directory");
+    ok &= Check(!environment.ChangeCurrentDirectory("C:\\no such dir"), "a missing directory is refused");
+    bool hasC = false;
+    for (char letter : environment.LogicalDrives()) hasC |= letter == 'C';
+    ok &= Check(hasC, "drive C is listed");
+    environment.ChangeCurrentDirectory("C:\\");
+    return ok;
+}
+
+struct Receiver : sp::MessageReceiver {
+    sp::EventLoop* loop = nullptr;
+    std::vector<uint32_t> got;
+    void ReceiveMessage(uint32_t message, uintptr_t wParam, intptr_t) override {
+        got.push_back(message);
+        if (wParam == 1) loop->Terminate();
+        if (wParam == 2) throw std::runtime_error("raised by a handler");
+    }
+};
+
+bool EventLoopChecks() {
+    sp::Win32EventLoop loop;
+    Receiver receiver, forgotten;
+    receiver.loop = forgotten.loop = &loop;
+    loop.Post(receiver, sp::kWmUser + 1, 0, 0);
+    loop.Post(forgotten, sp::kWmUser + 2, 0, 0);
+    loop.Post(receiver, sp::kWmUser + 3, 0, 0);
+    loop.Forget(forgotten);
+    loop.ProcessMessages();
+    bool ok = Check(receiver.got == std::vector<uint32_t>{1025, 1027} && forgotten.got.empty(), "posted in order");
+    loop.Post(receiver, sp::kWmUser + 1, 2, 0);
+    bool raised = false;
+    try {
+        loop.ProcessMessages();
+    } catch (const std::runtime_error&) {
+        raised = true;
+    }
+    ok &= Check(raised, "a handler's error comes out of the loop");
+    loop.Post(receiver, sp::kWmUser + 5, 0, 0);
+    loop.RunModal([&] { return receiver.got.back() == sp::kWmUser + 5; });
+    ok &= Check(!loop.Terminated(), "modal loop ended when it was done");
+    loop.Post(receiver, sp::kWmUser + 4, 1, 0);
+    loop.Run();
+    ok &= Check(loop.Terminated() && receiver.got.back() == sp::kWmUser + 4, "run ends at the requested end");
+    return ok;
+}
+
+// Finds the question box by its caption and answers it as the user would.
+void AnswerQuestion(const char* caption, const char* how, std::string* text) {
+    for (int i = 0; i < 200; ++i) {
+        HWND box = FindWindowA(nullptr, caption);
+        if (box && IsWindowVisible(box)) {
+            char buffer[512] = {};
+            GetDlgItemTextA(box, 101, buffer, sizeof buffer);
+            *text = buffer;
+            const std::string action = how;
+            if (action == "close") {
+                PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+            } else {
+                HWND focus = GetDlgItem(box, IDYES);
+                const WPARAM key = action == "escape" ? VK_ESCAPE : action == "enter" ? VK_RETURN : 'N';
+                if (action == "alt-n") {
+                    PostMessageA(focus, WM_SYSCHAR, 'n', 1 << 29);
+                } else {
+                    PostMessageA(focus, WM_KEYDOWN, key, 1);
+                    PostMessageA(focus, WM_KEYUP, key, 1u | 3u << 30);
+                }
+            }
+            return;
+        }
+        Sleep(50);
+    }
+}
+
+bool DialogChecks() {
+    sp::Win32Dialogs dialogs;
+    bool ok = true;
+    struct Case {
+        const char* how;
+        sp::ModalAnswer expected;
+    } cases[] = {
+        {"enter", sp::ModalAnswer::Yes},
+        {"escape", sp::ModalAnswer::No},
+        {"close", sp::ModalAnswer::Closed},
+    };
+    for (const auto& c : cases) {
+        const std::string caption = std::string("Check ") + c.how;
+        const std::string question = "The directory: \r\rC:\\Program Files\\Norvane\r\r does not exist.  Create it ? ";
+        std::string seen;
+        std::thread answer(AnswerQuestion, caption.c_str(), c.how, &seen);
+        const sp::ModalAnswer got = dialogs.ShowMessageBox(
+            {question, caption, sp::MessageKind::Confirmation, sp::MessageButtons::YesNo, false});
+        answer.join();
+        ok &= Check(got == c.expected, std::string("question answered by ") + c.how);
+        ok &= Check(seen == question, "question text shown");
+    }
+    ok &= Check(dialogs.ShowMessageBox({"x", "Check at once", sp::MessageKind::Confirmation,
+                                        sp::MessageButtons::YesNo, true}) == sp::ModalAnswer::Closed,
+                "a box after the end was requested closes at once");
+    return ok;
+}
+
+bool ProcessChecks(const std::string& self) {
+    const std::string dir = "C:\\Program Files\\Check Dir";
+    CreateDirectoryA("C:\\Program Files", nullptr);
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string child = dir + "\\check.exe";
+    bool ok = Check(CopyFileA(self.c_str(), child.c_str(), FALSE) != 0, "child program copied");
+    CopyFileA(self.c_str(), "C:\\Program.exe", FALSE);  // what an unquoted path would start
+    DeleteFileA("C:\\started-check.exe.txt");
+    DeleteFileA("C:\\started-Program.exe.txt");
+    sp::Win32Processes processes;
+    ok &= Check(processes.StartProcess(sp::QuoteProgramPath(child) + " child"), "started");
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i, Sleep(50))
+        started = GetFileAttributesA("C:\\started-check.exe.txt") != INVALID_FILE_ATTRIBUTES;
+    ok &= Check(started, "the program with blanks in its path ran");
+    ok &= Check(GetFileAttributesA("C:\\started-Program.exe.txt") == INVALID_FILE_ATTRIBUTES, "C:\\Program.exe did not run");
+    ok &= Check(!processes.StartProcess("C:\\no such program.exe"), "a missing program is reported");
+    return ok;
+}
+
+int Child() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name = path;
+    name = name.substr(name.find_last_of('\\') + 1);
+    const std::string marker = "C:\\started-" + name + ".txt";
+    HANDLE file = CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "child") return Child();
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    bool ok = ClockChecks();
+    ok &= EnvironmentChecks();
+    ok &= DialogChecks();
+    ok &= EventLoopChecks();  // last of the window checks: it ends the thread's message loop
+    ok &= ProcessChecks(self);
+    std::printf("%s\n", ok ? "all ok" : "some checks FAILED");
+    return ok ? 0 : 1;
+}

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "platform/Dialogs.h"
+#include "platform/win32/Win32EventLoop.h"
 #include "ui/model/Application.h"
 #include "ui/model/Form.h"
 #include "ui/model/Gradient.h"
 #include "ui/model/StdControls.h"
 #include "ui/win32/GradientWindow.h"
 #include "ui/win32/WindowLayer.h"
-#include "ui/win32/Win32EventLoop.h"
 
 namespace {
 
@@ -213,12 +213,12 @@ private:
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    sp::ui::win32::Win32EventLoop loop(instance);
+    sp::Win32EventLoop loop;
     DemoDialogs dialogs;
     TApplication application(loop, dialogs);
     application.Title = "UI Demo";
     sp::ui::win32::WindowLayer layer(application, instance);
-    loop.SetPreTranslate([&layer](MSG& msg) { return layer.PreTranslate(msg); });
+    loop.SetMessageFilter([&layer](MSG& msg) { return layer.PreTranslate(msg); });
     {
         TfrmDemo form(application);
         form.layer = &layer;

@@ -114,12 +114,10 @@ int Main(size_t megabytes, bool codecOnly) {
     archive.push_back(0);
     WriteFile(work / "ours.lzh", archive);
     const std::string archivePath = (work / "ours.lzh").string();
-    const double lhasaExtract =
-        BestWallSeconds("lhasa -xfq2w=" + (work / "out").string() + " " + archivePath, kRuns);
-    const double lhasaTest = BestWallSeconds("lhasa -tq2 " + archivePath, kRuns);
-
-    const auto javaPasses = JavaLh1EncodePasses(work, files, kJavaPasses);
-    const double javaBest = *std::min_element(javaPasses.begin(), javaPasses.end());
+    const ProcessTime lhasaExtract = BestRun("lhasa -xfq2w=" + (work / "out").string() + " " + archivePath, kRuns);
+    const ProcessTime lhasaTest = BestRun("lhasa -tq2 " + archivePath, kRuns);
+    const JavaEncodeTimes java = JavaLh1Encode(work, files, kJavaPasses);
+    const double javaBestPass = *std::min_element(java.passCpu.begin(), java.passCpu.end());
 
     const fs::path largestCoded = work / "largest.lzh1";
     WriteFile(largestCoded, coded[largest]);
@@ -127,22 +125,28 @@ int Main(size_t megabytes, bool codecOnly) {
                                       std::to_string(corpus[largest].bytes.size()) + " " +
                                       largestCoded.string() + " " + (work / "largest.out").string();
     const long peakKb = PeakResidentKilobytes(decodeCommand);
+    const ProcessTime setuppackDecode = BestRun(decodeCommand, kRuns);
 
-    const double encodeRate = Mb(total) / encodeSeconds;
-    const double decodeRate = Mb(total) / decodeSeconds;
-    std::printf("\n%-44s %9s %10s\n", "", "seconds", "MB/s");
-    std::printf("%-44s %9.3f %10.2f\n", "LzhCompress (in memory, best of 3)", encodeSeconds, encodeRate);
-    std::printf("%-44s %9.3f %10.2f\n", "LzhExpand (in memory, best of 3)", decodeSeconds, decodeRate);
-    std::printf("%-44s %9.3f %10.2f\n", "lhasa -x, our streams as -lh1- (best of 3)", lhasaExtract,
-                Mb(total) / lhasaExtract);
-    std::printf("%-44s %9.3f %10.2f\n", "lhasa -t, same archive (best of 3)", lhasaTest, Mb(total) / lhasaTest);
-    std::printf("%-44s %9.3f %10.2f\n", "jlha -lh1- encoder (in JVM, best pass of 6)", javaBest,
-                Mb(total) / javaBest);
-    std::printf("%-44s %9.3f %10.2f\n", "jlha -lh1- encoder (first pass)", javaPasses.front(),
-                Mb(total) / javaPasses.front());
-    std::printf("\ndecode / lhasa -x:      %.2fx (target 1.5x)\n", lhasaExtract / decodeSeconds);
-    std::printf("decode / lhasa -t:      %.2fx\n", lhasaTest / decodeSeconds);
-    std::printf("encode / jlha best:     %.2fx (target 2x)\n", javaBest / encodeSeconds);
+    const auto row = [&](const char* what, double seconds, double megabytes) {
+        std::printf("%-52s %8.3f %8.2f\n", what, seconds, megabytes / seconds);
+    };
+    std::printf("\n%-52s %8s %8s\n", "CPU time (wall time in brackets where it differs)", "seconds", "MB/s");
+    row("LzhCompress, in memory, best of 3", encodeSeconds, Mb(total));
+    row("LzhExpand, in memory, best of 3", decodeSeconds, Mb(total));
+    row("lhasa -x of our streams as -lh1-, process, best of 3", lhasaExtract.cpu, Mb(total));
+    std::printf("%-52s [%7.3f]\n", "", lhasaExtract.wall);
+    row("lhasa -t of the same archive, process, best of 3", lhasaTest.cpu, Mb(total));
+    row("jlha -lh1- encoder, encoding thread, best of 6 passes", javaBestPass, Mb(total));
+    row("jlha -lh1- encoder, first pass (cold JIT)", java.passCpu.front(), Mb(total));
+    row("jlha -lh1- archive writer, whole JVM process", java.process.cpu, Mb(total));
+    std::printf("%-52s [%7.3f]\n", "", java.process.wall);
+    row("setuppack decode -m lzh of the largest file, process", setuppackDecode.cpu,
+        Mb(corpus[largest].bytes.size()));
+
+    std::printf("\ndecode vs lhasa -x:                 %.2fx (target 1.5x)\n", lhasaExtract.cpu / decodeSeconds);
+    std::printf("decode vs lhasa -t:                 %.2fx\n", lhasaTest.cpu / decodeSeconds);
+    std::printf("encode vs jlha, best warm pass:     %.2fx (target 2x)\n", javaBestPass / encodeSeconds);
+    std::printf("encode vs jlha, whole JVM process:  %.2fx\n", java.process.cpu / encodeSeconds);
     std::printf("peak RSS of setuppack decode -m lzh (%.2f MB file): %ld KB (target < 8192 KB)\n",
                 Mb(corpus[largest].bytes.size()), peakKb);
     fs::remove_all(work);

@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
+#include "apps/setuppack/CodecCommands.h"
 #include "support/LhaArchive.h"
 #include "support/RealFiles.h"
 #include "support/TestStreams.h"
@@ -79,6 +82,32 @@ TEST(LzhInterop, LhasaExtractsOurStreams) {
     fs::create_directories(out);
     ASSERT_EQ(0, RunShell("lhasa -xfq2w=" + out.string() + " " + (dir / "ours.lzh").string()));
     for (const auto& input : inputs) EXPECT_EQ(input.bytes, ReadFile(out / input.name)) << input.name;
+}
+
+void RunSetuppack(const std::vector<std::string>& args) {
+    CLI::App app;
+    RegisterCodecCommands(app);
+    std::vector<const char*> argv = {"setuppack"};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    app.parse(static_cast<int>(argv.size()), argv.data());
+}
+
+// The command-line verbs write and read the same raw streams: lhasa extracts what `encode -m lzh` wrote,
+// and `decode -m lzh -s N` restores the file.
+TEST(LzhInterop, SetuppackVerbsWriteAndReadLh1Streams) {
+    const fs::path dir = Scratch("verbs");
+    const auto file = test::RealFileCorpus(600000, 700000).front();
+    WriteFile(dir / "plain", file.bytes);
+    RunSetuppack({"encode", "-m", "lzh", (dir / "plain").string(), (dir / "coded").string()});
+    const auto coded = ReadFile(dir / "coded");
+    EXPECT_EQ(test::LzhEncode(file.bytes), coded);
+    WriteFile(dir / "verbs.lzh", test::MakeLevel0Archive("-lh1-", "member", coded, file.bytes));
+    ASSERT_EQ(0, RunShell("lhasa -xfq2w=" + dir.string() + " " + (dir / "verbs.lzh").string()));
+    EXPECT_EQ(file.bytes, ReadFile(dir / "member"));
+
+    RunSetuppack({"decode", "-m", "lzh", "-s", std::to_string(file.bytes.size()), (dir / "coded").string(),
+                  (dir / "back").string()});
+    EXPECT_EQ(file.bytes, ReadFile(dir / "back"));
 }
 
 TEST(LzhInterop, OurDecoderExpandsJlhaStreams) {

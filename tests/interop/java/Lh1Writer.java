@@ -2,12 +2,16 @@
 //
 //   java Lh1Writer OUT.lzh FILE...              one member per file, named by the file's index ("0", "1", ...)
 //   java Lh1Writer --passes N OUT.lzh FILE...   first encodes the whole set N times in memory and prints
-//                                               "pass K NANOSECONDS" for each pass
+//                                               "pass K CPU_NANOSECONDS WALL_NANOSECONDS" for each pass
+//                                               (CPU time of the encoding thread alone)
+//   java Lh1Writer --keep-stored OUT.lzh FILE...  writes every file as the library decides, see below
 //
 // A file whose "-lh1-" stream would not be smaller than the file is left out of OUT.lzh and reported as
-// "stored K": the library stores such a file instead, and its stored member comes out one byte too long,
-// which breaks the archive for every reader.
+// "stored K" (unless --keep-stored): the library stores such a file instead, and its stored member comes out
+// one byte too long, which breaks the archive for every reader.
 import java.io.ByteArrayOutputStream;
+import java.lang.management.ManagementFactory;
+import java.lang.management.ThreadMXBean;
 import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
@@ -47,9 +51,15 @@ public final class Lh1Writer {
     public static void main(String[] args) throws IOException {
         int at = 0;
         int passes = 0;
-        if (args.length > 1 && args[0].equals("--passes")) {
-            passes = Integer.parseInt(args[1]);
-            at = 2;
+        boolean keepStored = false;
+        for (;; ++at) {
+            if (args[at].equals("--passes")) {
+                passes = Integer.parseInt(args[++at]);
+            } else if (args[at].equals("--keep-stored")) {
+                keepStored = true;
+            } else {
+                break;
+            }
         }
         String output = args[at++];
         List<byte[]> files = new ArrayList<>();
@@ -59,16 +69,19 @@ public final class Lh1Writer {
             files.add(Files.readAllBytes(Paths.get(args[at++])));
         }
 
+        ThreadMXBean thread = ManagementFactory.getThreadMXBean();
         for (int pass = 1; pass <= passes; ++pass) {
             ByteArrayOutputStream memory = new ByteArrayOutputStream();
+            long cpuStart = thread.getCurrentThreadCpuTime();
             long start = System.nanoTime();
             writeArchive(memory, files, all);
-            System.out.println("pass " + pass + " " + (System.nanoTime() - start));
+            long wall = System.nanoTime() - start;
+            System.out.println("pass " + pass + " " + (thread.getCurrentThreadCpuTime() - cpuStart) + " " + wall);
         }
 
         List<Integer> members = new ArrayList<>();
         for (int i : all) {
-            if (lh1StreamSize(files.get(i)) < files.get(i).length) {
+            if (keepStored || lh1StreamSize(files.get(i)) < files.get(i).length) {
                 members.add(i);
             } else {
                 System.out.println("stored " + i);

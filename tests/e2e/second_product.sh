@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# A second product from the same setup program, changed through its product file alone: Quillmate FTP
+# 3.1 (tests/e2e/fixtures/quillmate: other name, caption, destination, executable Quill.exe, Custom
+# edition, no SendTo shortcut, no ftp handler). The Windows build of setuppack (setuppack.exe, under Wine)
+# builds its setup from the win64 stub; the setup is driven through every page; then
+#   - the files, the install log, the registry entries and the shortcuts name Quillmate and Quill.exe,
+#     never Norvane (the log's two fixed data-file lines aside);
+#   - the uninstall entry's own command line removes it again: nothing of the product remains (files,
+#     links, keys) and nothing else differs from before the installation, the uninstaller in the Windows
+#     directory aside (it cannot remove itself).
+# Usage: second_product.sh [WORKDIR]; E2E_BIN names the folder with the win64 programs. SETUPPACK may name
+# a native setuppack to use instead of setuppack.exe.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+e2e_init "${1:-$here/../../build/win64/e2e-work/second_product}"
+for program in e2e_driver.exe setup.exe setuppack.exe Norvane.exe unnorv.exe; do
+  [ -f "$E2E_BIN/$program" ] || e2e_fail "missing $E2E_BIN/$program (build the win64 preset)"
+done
+fixture=$here/fixtures/quillmate
+# Wine links the profile's Desktop to $HOME and mirrors shortcuts into the host's menus: keep both inside
+# the work directory.
+export HOME=$E2E_WORK/home XDG_DATA_HOME=$E2E_WORK/home/.local/share XDG_CONFIG_HOME=$E2E_WORK/home/.config
+mkdir -p "$HOME"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+
+e2e_start_xvfb
+e2e_new_prefix
+
+e2e_step "build Quillmate's setup with setuppack build"
+bin=$E2E_WORK/bin
+mkdir -p "$bin"
+cp "$E2E_BIN/Norvane.exe" "$bin/Quill.exe"
+cp "$E2E_BIN/unnorv.exe" "$bin/unnorv.exe"
+setup=$E2E_WORK/QuillmateSetup.exe
+if [ -n "${SETUPPACK:-}" ]; then
+  "$SETUPPACK" build "$fixture/product.ini" --bin "$bin" --stub "$E2E_BIN/setup.exe" -o "$setup" >"$E2E_WORK/build.out" 2>&1 ||
+    { cat "$E2E_WORK/build.out"; e2e_fail "setuppack build"; }
+else
+  e2e_wine 120 "$E2E_BIN/setuppack.exe" build "Z:$fixture/product.ini" --bin "Z:$bin" --stub "Z:$E2E_BIN/setup.exe" \
+    -o "Z:$setup" >"$E2E_WORK/build.out" 2>&1 </dev/null || { cat "$E2E_WORK/build.out"; e2e_fail "setuppack.exe build"; }
+fi
+tr -d '\r' <"$E2E_WORK/build.out" | sed 's/^/    /'
+[ -f "$setup" ] || e2e_fail "no $setup"
+
+user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
+profile="C:\\users\\$user"
+programs="$profile\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+sendto="$profile\\AppData\\Roaming\\Microsoft\\Windows\\SendTo"
+desktop="$profile\\Desktop"
+dest='C:\Program Files\Quillmate FTP'
+payload=(Quill.exe Quill.hlp README.TXT history.txt)
+uninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmate'
+appPathKey='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Quill.exe'
+ftpKey='HKCR\ftp\shell\open\command'
+
+# What the prefix holds: every file and link (through the profile's links to $HOME), and the registry.
+snapshot() {  # snapshot NAME
+  (cd "$WINEPREFIX/drive_c" && find -L . -path './windows/temp' -prune -o -path "./users/$user/Temp" -prune -o \
+    -path "./users/$user/AppData/Local/Temp" -prune -o -type f -print | sort) >"$E2E_WORK/$1.files"
+  local hive
+  for hive in HKLM HKCU; do
+    e2e_wine 60 reg export "$hive\\Software" "Z:$E2E_WORK/$1.$hive.reg" /y >/dev/null 2>&1 </dev/null ||
+      e2e_fail "reg export $hive"
+    # Left out: Wine's own settings, and the network cards it fills in when a program first asks.
+    iconv -f UTF-16 -t UTF-8 "$E2E_WORK/$1.$hive.reg" | tr -d '\r' |
+      awk '/^\[/ { skip = ($0 ~ /\\NetworkCards\\|^\[HKEY_[A-Z_]*\\Software\\Wine\\/) } !skip' >"$E2E_WORK/$1.$hive.txt"
+  done
+}
+e2e_step "snapshot of the fresh prefix"
+snapshot before
+ftpBefore=$(e2e_reg_query "$ftpKey" "") || ftpBefore="(none)"
+! grep -qi quill "$E2E_WORK/before.files" "$E2E_WORK/before.HKLM.txt" "$E2E_WORK/before.HKCU.txt" ||
+  e2e_fail "the fresh prefix knows Quillmate already"
+
+wizard="Quillmate FTP 3.1 Setup"
+drive() { e2e_driver --class TfrmSetup "$@"; }
+e2e_step "welcome page"
+e2e_start "$setup"
+pid=$E2E_LAST_PID
+drive wait "$wizard" 60 >/dev/null
+e2e_driver --class TfrmMain wait "$wizard" 10 >/dev/null
+grep -q "Welcome to the Quillmate Setup program.  This program will install Quillmate on your computer." \
+  <<<"$(drive dump "$wizard")" || e2e_fail "the welcome text does not name Quillmate"
+e2e_screenshot 1-welcome >/dev/null
+drive click "$wizard" "&Next >>" >/dev/null
+
+e2e_step "account page of the Custom edition"
+drive wait "$wizard" 10 >/dev/null
+e2e_wait_for 10 "the account page" bash -c \
+  "'$E2E_WINE' '$E2E_BIN/e2e_driver.exe' --class TfrmSetup dump '$wizard' 2>/dev/null | grep -q 'visible=1 .*text=\"Username:\"'"
+grep -q 'text="&Next >>"' <<<"$(drive dump "$wizard" | grep 'enabled=0')" || e2e_fail "Next is enabled on an empty account page"
+drive settext "$wizard" class=Edit:0 anna >/dev/null
+drive settext "$wizard" class=Edit:1 secret >/dev/null
+e2e_screenshot 2-account >/dev/null
+drive click "$wizard" "&Next >>" >/dev/null
+
+e2e_step "path page"
+e2e_wait_for 10 "the path page" bash -c \
+  "'$E2E_WINE' '$E2E_BIN/e2e_driver.exe' --class TfrmSetup dump '$wizard' 2>/dev/null | grep -q 'class=TDirLabel .*visible=1'"
+shown=$(drive text "$wizard" class=TDirLabel)
+[ "$shown" = "$dest" ] || e2e_fail "the path page shows $shown, not $dest"
+e2e_screenshot 3-path >/dev/null
+drive click "$wizard" "&Next >>" >/dev/null
+
+e2e_step "questions: create the folder, no backup, shortcuts"
+e2e_driver --class '#32770' waitmsg Confirm "does not exist" 30 | grep -qF "$dest" || e2e_fail "the folder question names another folder"
+e2e_driver answer Confirm "&Yes" >/dev/null
+e2e_driver --class '#32770' waitmsg Confirm "backup replaced files" 30 >/dev/null
+e2e_driver answer Confirm "&No" >/dev/null
+e2e_driver --class '#32770' waitmsg Confirm "Create shortcuts" 120 >/dev/null
+e2e_driver answer Confirm "&Yes" >/dev/null
+
+e2e_step "finish page"
+e2e_wait_for 60 "the finish page" bash -c \
+  "'$E2E_WINE' '$E2E_BIN/e2e_driver.exe' --class TfrmSetup dump '$wizard' 2>/dev/null | grep -q 'visible=1 enabled=1 text=\"Finish\"'"
+grep -q "Quillmate has been successfully installed on your computer." <<<"$(drive dump "$wizard")" ||
+  e2e_fail "the finish text does not name Quillmate"
+e2e_screenshot 4-finish >/dev/null
+drive click "$wizard" "Finish" >/dev/null
+e2e_wait_exit "$pid" 30
+[ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "setup exit status $E2E_EXIT_STATUS"
+
+exists() { [ -e "$(e2e_unix_path "$1")" ]; }
+e2e_step "installed files"
+for name in "${payload[@]}"; do exists "$dest\\$name" || e2e_fail "$dest\\$name is missing"; done
+cmp -s "$(e2e_unix_path "$dest\\Quill.exe")" "$bin/Quill.exe" || e2e_fail "Quill.exe differs from its source"
+for name in Quill.hlp README.TXT history.txt; do
+  cmp -s "$(e2e_unix_path "$dest\\$name")" "$fixture/docs/$name" || e2e_fail "$name differs from its source"
+done
+exists 'C:\windows\unnorv.exe' || e2e_fail "the uninstaller is not in the Windows directory"
+
+e2e_step "install log"
+log="$dest\\install.log"
+tr -d '\r' <"$(e2e_unix_path "$log")" >"$E2E_WORK/install.log"
+sed 's/^/    /' "$E2E_WORK/install.log"
+{
+  echo "AppName: Quillmate"
+  for name in "${payload[@]}"; do echo "Copy: $dest\\$name"; done
+  echo 'RegKey: Software\Microsoft\Windows\CurrentVersion\App Paths\Quill.exe'
+  echo "CreateFile: $programs\\Quillmate.lnk"
+  echo "CreateFile: $desktop\\Quillmate.lnk"
+  echo "CreateFile: $dest\\norvane.ini"
+  echo "CreateFile: $dest\\norvane.log"
+  echo "CreateFile: $dest\\sites.ini"
+} >"$E2E_WORK/install.expected"
+sed '1d;$d' "$E2E_WORK/install.log" | diff "$E2E_WORK/install.expected" - >&2 || e2e_fail "the install log differs (above)"
+# The setup names the product's own data files norvane.ini and norvane.log whatever the product; no
+# other line may name Norvane.
+! grep -i norvane "$E2E_WORK/install.log" | grep -vx "CreateFile: .*\\\\norvane\\.\\(ini\\|log\\)" | grep -q . ||
+  e2e_fail "the log names Norvane"
+
+e2e_step "registry"
+[ "$(e2e_reg_query "$uninstallKey" DisplayName)" = Quillmate ] || e2e_fail "DisplayName"
+commandLine=$(e2e_reg_query "$uninstallKey" UninstallString) || e2e_fail "no UninstallString"
+[ "$commandLine" = "\"C:\\windows\\unnorv.exe\" $log" ] || e2e_fail "UninstallString is $commandLine"
+[ "$(e2e_reg_query "$appPathKey" "")" = "$dest\\Quill.exe" ] || e2e_fail "application path"
+[ "$(e2e_reg_query "$appPathKey" Path)" = "$dest" ] || e2e_fail "application path's Path"
+[ "$(e2e_reg_query "$ftpKey" "" || echo "(none)")" = "$ftpBefore" ] || e2e_fail "the ftp handler changed (RegisterExt=False)"
+snapshot installed
+! grep -qi norvane "$E2E_WORK/installed.HKLM.txt" "$E2E_WORK/installed.HKCU.txt" || e2e_fail "a registry entry names Norvane"
+
+e2e_step "shortcuts"
+for link in "$programs\\Quillmate.lnk" "$desktop\\Quillmate.lnk"; do
+  exists "$link" || e2e_fail "$link is missing"
+  lnkinfo "$(e2e_unix_path "$link")" | tr -d '\r' >"$E2E_WORK/lnk.txt"
+  printf '    %s\n' "$link" && sed -n 's/^\t*\(Local path\|Description\|Working directory\)/      \1/p' "$E2E_WORK/lnk.txt"
+  grep -qE "Local path[[:space:]]*: C:.Program Files.Quillmate FTP.Quill.exe$" "$E2E_WORK/lnk.txt" || e2e_fail "$link: target"
+  grep -qE "Description[[:space:]]*: Quillmate$" "$E2E_WORK/lnk.txt" || e2e_fail "$link: description"
+done
+! exists "$sendto\\Quillmate.lnk" || e2e_fail "a SendTo shortcut although ShortcutSendTo=False"
+! grep -qi 'norvane.*\.lnk$' "$E2E_WORK/installed.files" || e2e_fail "a shortcut named Norvane"
+
+e2e_step "uninstall through the UninstallString command"
+winpid=$(e2e_driver start "$commandLine")
+e2e_driver --class '#32770' waitmsg "~Uninstall" "Remove Quillmate and all of its components?" 30 >/dev/null
+e2e_screenshot 5-uninstall >/dev/null
+e2e_driver answer "~Uninstall" "&Yes" >/dev/null
+summary=$(e2e_driver --class '#32770' waitmsg "~Uninstall" "has been removed" 30)
+printf '%s\n' "$summary" | sed 's/^/    summary: /'
+grep -q "Quillmate has been removed from your computer." <<<"$summary" || e2e_fail "the summary does not name Quillmate"
+e2e_driver answer "~Uninstall" "OK" >/dev/null
+[ "$(e2e_driver waitexit "$winpid" 30)" = 0 ] || e2e_fail "uninstaller exit status"
+
+e2e_step "nothing of Quillmate remains, nothing else changed"
+snapshot after
+diff "$E2E_WORK/before.files" "$E2E_WORK/after.files" >"$E2E_WORK/files.diff" || true
+sed 's/^/    /' "$E2E_WORK/files.diff"
+[ "$(grep '^[<>]' "$E2E_WORK/files.diff" || true)" = "> ./windows/unnorv.exe" ] ||
+  e2e_fail "files differ from before the installation (above)"
+! exists "$dest" || e2e_fail "$dest is still there"
+for hive in HKLM HKCU; do
+  ! grep -qi quill "$E2E_WORK/after.$hive.txt" || e2e_fail "$hive\\Software still names Quillmate"
+  diff "$E2E_WORK/before.$hive.txt" "$E2E_WORK/after.$hive.txt" >"$E2E_WORK/$hive.diff" || {
+    sed 's/^/    /' "$E2E_WORK/$hive.diff"
+    e2e_fail "$hive\\Software differs from before the installation (above)"
+  }
+done
+
+e2e_step "done"
+e2e_log "second product: all checks passed"

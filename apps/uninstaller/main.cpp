@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "apps/uninstaller/Win32MessageBoxes.h"
 #include "apps/uninstaller/Win32Removal.h"
+#include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Registry.h"
 #include "uninstall/CommandLine.h"
@@ -27,7 +27,7 @@ std::string FullLogPath(const std::string& path) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    sp::Win32MessageBoxes dialogs;
+    sp::Win32Dialogs dialogs;
     try {
         sp::Win32FileSystem fileSystem;
         sp::Win32Registry registry;

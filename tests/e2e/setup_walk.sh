@@ -9,7 +9,8 @@
 #      directory, the registry values, the three .lnk files (lnkinfo) and install.log line for line;
 #      the backdrop's pixels against the band arithmetic, the side panel's gradient row by row;
 #   4. a second installation over the first: backups (Yes), the user's sites.ini kept, no shortcuts.
-# Screenshots of the backdrop and of each page go to the work directory.
+# Screenshots of the backdrop and of each page go to the work directory (backdrop.png: the backdrop with
+# only the backup question on it).
 #
 # The setup programs are built here with `setuppack build` (the Windows setuppack.exe, under Wine) from
 # examples/norvane/product.ini and the stub setup.exe; the Custom edition from a copy whose [Setup] says
@@ -121,6 +122,73 @@ cancelQuestion="Are you sure you want to cancel Setup?"
 backupQuestion="Do you want to backup replaced files ?  "
 shortcutQuestion="Create shortcuts on the Desktop and Programs menu ?"
 createQuestion() { printf 'The directory: \r\r%s\r\r does not exist.  Do you want to create it ? ' "$1"; }
+
+# Checks a screenshot pixel by pixel: check_pixels NAME "LIST LINE OF A WINDOW ON TOP" [side]
+#   the backdrop (every pixel outside the title and the window on top) against the band arithmetic of
+#   gsVertical with Steps 100, blue to black, at 768 rows; the title's white letters and their shadow;
+#   with "side", also the wizard's side panel (Steps 255, black to blue, 255 rows: row r is blue r + 1).
+check_pixels() {
+  local name=$1 onTop=$2 side=${3:-}
+  convert "$E2E_WORK/$name.png" -depth 8 "rgb:$E2E_WORK/$name.rgb" || e2e_fail "convert $name.png"
+  python3 - "$E2E_WORK/$name.rgb" "$onTop" "$side" <<'PY' || e2e_fail "pixel checks of $name.png"
+import re, sys
+
+W, H = 1024, 768
+data = open(sys.argv[1], "rb").read()
+assert len(data) == W * H * 3, f"screenshot of {len(data)} bytes"
+px = lambda x, y: tuple(data[(y * W + x) * 3:(y * W + x) * 3 + 3])
+wx, wy, ww, wh = map(int, re.search(r"pos=(-?\d+),(-?\d+) size=(\d+)x(\d+)", sys.argv[2]).groups())
+
+def q(a, b, c):  # a * b / c, the product in full, the quotient truncated toward zero
+    p = a * b
+    return abs(p) // c * (1 if p >= 0 else -1)
+
+# Band i of 101 covers the rows q(i, 768, 101) to q(i + 1, 768, 101) - 1 in blue 255 + q(i, -255, 100).
+blue = [None] * H
+for i in range(101):
+    for y in range(q(i, H, 101), q(i + 1, H, 101)):
+        blue[y] = 255 + q(i, -255, 100)
+assert None not in blue
+for band, first, last, value in [(0, 0, 6, 255), (1, 7, 14, 253), (50, 380, 386, 128), (99, 752, 759, 3), (100, 760, 767, 0)]:
+    assert all(blue[y] == value for y in range(first, last + 1)), f"band {band}"
+title = lambda x, y: x < 400 and y < 112
+covered = lambda x, y: wx <= x < wx + ww and wy <= y < wy + wh
+checked = bad = 0
+rows = set()
+for y in range(H):
+    want = (0, 0, blue[y])
+    for x in range(W):
+        if title(x, y) or covered(x, y):
+            continue
+        checked += 1
+        rows.add(y)
+        if px(x, y) != want:
+            bad += 1
+            if bad <= 5:
+                print(f"backdrop pixel {x},{y} is {px(x, y)}, expected {want}")
+assert bad == 0, f"{bad} of {checked} backdrop pixels differ"
+assert len(rows) == H, f"only {len(rows)} rows checked"
+print(f"backdrop: {checked} pixels in all {H} rows match the bands")
+
+# The title: white letters over a black shadow 4 pixels to the left and below.
+white = [(x, y) for y in range(112) for x in range(400) if px(x, y) == (255, 255, 255)]
+assert len(white) > 500, f"only {len(white)} white title pixels"
+grey = lambda p: p[0] == p[1] == p[2]
+share = sum(1 for x, y in white if grey(px(x - 4, y + 4))) / len(white)
+assert share > 0.9, f"only {share:.0%} of the white pixels have black or white 4 left, 4 down"
+print(f"title: {len(white)} white pixels, {share:.0%} with the shadow at (-4, +4)")
+
+if sys.argv[3] == "side":
+    found = next(((x, y) for y in range(H - 255) for x in range(W - 118)
+                  if px(x, y) == (0, 0, 1) and px(x, y + 254) == (0, 0, 255) and px(x + 117, y) == (0, 0, 1)), None)
+    assert found, "no side gradient found"
+    gx, gy = found
+    for r in range(255):
+        for c in range(118):
+            assert px(gx + c, gy + r) == (0, 0, r + 1), f"side gradient {c},{r} is {px(gx + c, gy + r)}"
+    print(f"side gradient at {gx},{gy}: 118 by 255 pixels, row r blue r + 1")
+PY
+}
 
 start_setup() {  # start_setup EXE: starts it and waits for the wizard's welcome page
   e2e_start "$1"
@@ -286,71 +354,7 @@ e2e_screenshot welcome >/dev/null
 wizardLine=$(e2e_driver --class TfrmSetup list | grep 'class=TfrmSetup' | head -n 1)
 
 e2e_step "walk: the backdrop's rows and the side panel's gradient, pixel by pixel"
-convert "$E2E_WORK/welcome.png" -depth 8 "rgb:$E2E_WORK/welcome.rgb" || e2e_fail "convert welcome.png"
-python3 - "$E2E_WORK/welcome.rgb" "$wizardLine" <<'EOF' || e2e_fail "pixel checks"
-import re, sys
-
-W, H = 1024, 768
-data = open(sys.argv[1], "rb").read()
-assert len(data) == W * H * 3, f"screenshot of {len(data)} bytes"
-px = lambda x, y: tuple(data[(y * W + x) * 3:(y * W + x) * 3 + 3])
-m = re.search(r"pos=(-?\d+),(-?\d+) size=(\d+)x(\d+)", sys.argv[2])
-wx, wy, ww, wh = map(int, m.groups())
-
-def q(a, b, c):  # a * b / c, truncated toward zero
-    p = a * b
-    return abs(p) // c * (1 if p >= 0 else -1)
-
-# The backdrop: gsVertical, Steps 100, blue (255) to black over 768 rows; band i covers the rows
-# q(i, H, 101) to q(i + 1, H, 101) - 1 with blue 255 + q(i, -255, 100).
-blue = [None] * H
-for i in range(101):
-    for y in range(q(i, H, 101), q(i + 1, H, 101)):
-        blue[y] = 255 + q(i, -255, 100)
-assert None not in blue
-for band, first, last, value in [(0, 0, 6, 255), (1, 7, 14, 253), (50, 380, 386, 128), (99, 752, 759, 3), (100, 760, 767, 0)]:
-    assert all(blue[y] == value for y in range(first, last + 1)), f"band {band}"
-title = lambda x, y: x < 400 and y < 112
-wizard = lambda x, y: wx <= x < wx + ww and wy <= y < wy + wh
-checked = bad = 0
-for y in range(H):
-    want = (0, 0, blue[y])
-    for x in range(W):
-        if title(x, y) or wizard(x, y):
-            continue
-        checked += 1
-        if px(x, y) != want:
-            bad += 1
-            if bad <= 5:
-                print(f"backdrop pixel {x},{y} is {px(x, y)}, expected {want}")
-assert bad == 0, f"{bad} of {checked} backdrop pixels differ"
-print(f"backdrop: {checked} pixels in 768 rows match the bands")
-
-# The title: white letters over a black shadow 4 pixels to the left and below.
-white = [(x, y) for y in range(112) for x in range(400) if px(x, y) == (255, 255, 255)]
-assert len(white) > 500, f"only {len(white)} white title pixels"
-def shadowed(dx, dy):
-    return sum(1 for x, y in white if px(x + dx, y + dy)[0] == px(x + dx, y + dy)[1] == px(x + dx, y + dy)[2]) / len(white)
-share = shadowed(-4, 4)
-assert share > 0.9, f"only {share:.0%} of the white pixels have the shadow's grey or black 4 left, 4 down"
-print(f"title: {len(white)} white pixels, {share:.0%} with the shadow at (-4, +4)")
-
-# The side panel: gsVertical, Steps 255, black to blue over 255 rows: row r shows blue r + 1.
-found = None
-for y in range(H - 255):
-    for x in range(W - 118):
-        if px(x, y) == (0, 0, 1) and px(x, y + 254) == (0, 0, 255) and px(x + 117, y) == (0, 0, 1):
-            found = (x, y)
-            break
-    if found:
-        break
-assert found, "no side gradient found"
-gx, gy = found
-for r in range(255):
-    for c in range(118):
-        assert px(gx + c, gy + r) == (0, 0, r + 1), f"side gradient {c},{r} is {px(gx + c, gy + r)}"
-print(f"side gradient at {gx},{gy}: 255 rows, blue r + 1")
-EOF
+check_pixels welcome "$wizardLine" side
 
 e2e_step "walk: the destination page"
 e2e_driver --class TfrmSetup click "$caption" "&Next >>" >/dev/null
@@ -373,7 +377,9 @@ e2e_step "walk: the backup question, with the wizard hidden"
 expect_message Confirm "$backupQuestion"
 [ -d "$(unix_of "$dest")" ] || e2e_fail "the destination was not created"
 e2e_driver --class TfrmSetup gone "$caption" 10
-e2e_screenshot backup-question >/dev/null
+sleep 0.5
+e2e_screenshot backdrop >/dev/null
+check_pixels backdrop "$(e2e_driver --class '#32770' list | grep 'class=#32770' | head -n 1)"
 answer Confirm "&No"
 
 e2e_step "walk: the progress dialog and the shortcut question"

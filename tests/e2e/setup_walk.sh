@@ -356,8 +356,11 @@ wizardLine=$(e2e_driver --class TfrmSetup list | grep 'class=TfrmSetup' | head -
 e2e_step "walk: the backdrop's rows and the side panel's gradient, pixel by pixel"
 check_pixels welcome "$wizardLine" side
 
-e2e_step "walk: the destination page"
-e2e_driver --class TfrmSetup click "$caption" "&Next >>" >/dev/null
+e2e_step "walk: Enter presses Next, the default button; the destination page"
+# The keys go to the window under the pointer (no window manager): the pointer rests on the side panel.
+read -r wx wy < <(sed 's/.* pos=\(-\?[0-9]*\),\(-\?[0-9]*\) size=.*/\1 \2/' <<<"$wizardLine")
+xdotool mousemove $((wx + 60)) $((wy + 150))
+xdotool key Return
 wait_shown TfrmSetup "$select" "$change" "Click Next to continue" " Destination Pathname " "$dest" "&Browse"
 expect_control "$select" 'pos=16,16 size=313x33'
 expect_control "$change" 'pos=15,64 size=313x33'

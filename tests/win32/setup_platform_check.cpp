@@ -94,10 +94,12 @@ bool EventLoopChecks() {
 void AnswerQuestion(const char* caption, const char* how, std::string* text) {
     for (int i = 0; i < 200; ++i) {
         HWND box = FindWindowA(nullptr, caption);
-        if (box && IsWindowVisible(box)) {
-            char buffer[512] = {};
-            GetDlgItemTextA(box, 101, buffer, sizeof buffer);
+        char buffer[512] = {};
+        if (box) GetDlgItemTextA(box, 101, buffer, sizeof buffer);
+        // Acts once the box is on the screen with its text and the focus on its default button.
+        if (box && IsWindowVisible(box) && buffer[0] != '\0') {
             *text = buffer;
+            Sleep(300);
             const std::string action = how;
             if (action == "close") {
                 PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -136,7 +138,8 @@ bool DialogChecks() {
         const sp::ModalAnswer got = dialogs.ShowMessageBox(
             {question, caption, sp::MessageKind::Confirmation, sp::MessageButtons::YesNo, false});
         answer.join();
-        ok &= Check(got == c.expected, std::string("question answered by ") + c.how);
+        ok &= Check(got == c.expected,
+                    std::string("question answered by ") + c.how + " (" + std::to_string(static_cast<int>(got)) + ")");
         ok &= Check(seen == question, "question text shown");
     }
     ok &= Check(dialogs.ShowMessageBox({"x", "Check at once", sp::MessageKind::Confirmation,

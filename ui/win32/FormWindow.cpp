@@ -45,6 +45,12 @@ void FormWindow::DetachAll() {
     for (auto& [control, window] : controls_) window->Detach();
 }
 
+void FormWindow::StopObserving() {
+    form_.SetObserver(nullptr);
+    for (auto& [control, window] : controls_) const_cast<TControl*>(control)->SetObserver(nullptr);
+    DetachAll();
+}
+
 ControlWindow* FormWindow::WindowFor(const TControl& control) const {
     if (&control == &form_) return const_cast<FormWindow*>(this);
     const auto found = controls_.find(&control);

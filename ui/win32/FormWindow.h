@@ -27,6 +27,8 @@ public:
     ControlWindow* WindowFor(const TControl& control) const;
     // The form goes away: no window touches its models any more.
     void DetachAll();
+    // The window layer goes away before the form: the models stop reporting to the windows.
+    void StopObserving();
 
 protected:
     HWND CreateHandle(HWND owner, int id) override;

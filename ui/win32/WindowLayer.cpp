@@ -20,6 +20,8 @@ WindowLayer::WindowLayer(TApplication& application, HINSTANCE instance)
 
 WindowLayer::~WindowLayer() {
     application_.SetObserver(nullptr);
+    // Forms that outlive the layer keep their models; only the windows go.
+    for (auto& [form, window] : forms_) window->StopObserving();
     forms_.clear();
 }
 

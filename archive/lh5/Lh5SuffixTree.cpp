@@ -38,7 +38,8 @@ bool Lh5SuffixTree::Start() {
 // The child of q whose string continues with byte c; 0 when q has none.
 int Lh5SuffixTree::Lh5Child(int q, int c) {
     int r = Lh5Next(Hash(q, c));
-    while (r != 0 && Lh5Parent(r) != q) r = Lh5Next(r);
+    Lh5Parent(0) = static_cast<uint16_t>(q);  // sentinel at the chain's end
+    while (Lh5Parent(r) != q) r = Lh5Next(r);
     return r;
 }
 

@@ -23,7 +23,7 @@ public:
     static constexpr int kFirstPos = kWindowEnd - Lh5WindowSize + Lh5MaxMatch;  // 8448
     static constexpr int kWindowBytes = kWindowEnd + Lh5MaxMatch;              // 16640
     static constexpr int kChainHeads = kWindowEnd;  // chain heads follow the leaves in Lh5Next
-    static constexpr int kHashBits = 14;            // about as many chains as the tree has children
+    static constexpr int kHashBits = 15;            // about twice as many chains as the tree has children
     static constexpr int kNextSize = kChainHeads + (1 << kHashBits);
     static constexpr uint16_t kPending = 0x8000;
 
@@ -47,7 +47,9 @@ public:
     int Lh5Remainder = 0;  // input bytes from Lh5Pos on not yet coded
 
 private:
-    static int Hash(int q, int c) { return kChainHeads + ((q ^ (c << 6)) & ((1 << kHashBits) - 1)); }
+    static int Hash(int q, int c) {
+        return kChainHeads + static_cast<int>((static_cast<uint32_t>(q << 8 | c) * 2654435761u) >> (32 - kHashBits));
+    }
 
     void Lh5InitSlide();
     int Lh5Child(int q, int c);

@@ -53,19 +53,36 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The shortest of kPasses runs of `body`, in seconds.
+// The shortest of kPasses runs of `body`.
 template <typename Body>
-double BestSeconds(Body body) {
-    double best = 1e30;
+Timing BestInProcess(Body body) {
+    Timing best;
     for (int i = 0; i < kPasses; ++i) {
+        const double cpuStart = ProcessCpuSeconds();
         const auto start = Clock::now();
         body();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        best.KeepBest({std::chrono::duration<double>(Clock::now() - start).count(), ProcessCpuSeconds() - cpuStart});
     }
     return best;
 }
 
-double MegabytesPerSecond(size_t bytes, double seconds) { return static_cast<double>(bytes) / 1e6 / seconds; }
+// Throughput in MB/s by wall time and by CPU time.
+struct Speed {
+    double wall;
+    double cpu;
+};
+
+Speed SpeedOf(size_t bytes, const Timing& t) {
+    const double megabytes = static_cast<double>(bytes) / 1e6;
+    return {megabytes / t.wall, megabytes / t.cpu};
+}
+
+void PrintComparison(const char* what, const Speed& ours, const char* other, const Speed& theirs, const char* target) {
+    std::printf("%s: ours %.1f MB/s (CPU %.1f), %s %.1f MB/s (CPU %.1f): %.2fx by wall time, %.2fx by CPU time "
+                "(target %s)\n",
+                what, ours.wall, ours.cpu, other, theirs.wall, theirs.cpu, ours.wall / theirs.wall, ours.cpu / theirs.cpu,
+                target);
+}
 
 int Main(int argc, char** argv) {
     const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 32;
@@ -87,10 +104,10 @@ int Main(int argc, char** argv) {
 
     // Our codec, in memory through the byte layer.
     std::vector<std::vector<uint8_t>> coded(corpus.size());
-    const double encodeSeconds = BestSeconds([&] {
+    const Timing encodeTime = BestInProcess([&] {
         for (size_t i = 0; i < corpus.size(); ++i) coded[i] = RunLh5(corpus[i].bytes, false, 0);
     });
-    const double decodeSeconds = BestSeconds([&] {
+    const Timing decodeTime = BestInProcess([&] {
         for (size_t i = 0; i < corpus.size(); ++i) {
             if (RunLh5(coded[i], true, static_cast<int32_t>(corpus[i].bytes.size())) != corpus[i].bytes) {
                 std::fprintf(stderr, "round trip failed: %s\n", corpus[i].path.c_str());
@@ -111,17 +128,15 @@ int Main(int argc, char** argv) {
     archive.push_back(0);
     WriteFile(work / "ours.lzh", archive);
     RunQuietly("lhasa -tq " + (work / "ours.lzh").string());
-    const double lhasaSeconds = BestWallSeconds("lhasa -pq " + (work / "ours.lzh").string(), kPasses);
+    const Timing lhasaTime = BestTimes("lhasa -pq " + (work / "ours.lzh").string(), kPasses);
 
     // jlha compresses the same files: the command (JVM start included) and the warmed-up library.
     std::string fileList;
     for (const auto& name : names) fileList += " " + name;
-    const double jlhaSeconds =
-        BestWallSeconds("cd " + work.string() + " && rm -f jlha.lzh && jlha aq jlha.lzh" + fileList, 2);
+    const Timing jlhaTime = BestTimes("cd " + work.string() + " && rm -f jlha.lzh && jlha aq jlha.lzh" + fileList, 2);
     std::vector<std::string> paths;
     for (const auto& name : names) paths.push_back((work / name).string());
-    const auto libraryPasses = JavaLh5EncodePasses(work, paths, kPasses);
-    const double librarySeconds = *std::min_element(libraryPasses.begin(), libraryPasses.end());
+    const Timing libraryTime = JavaLh5EncodeBest(work, paths, kPasses);
 
     // Sizes over the members jlha compressed with -lh5-.
     std::map<std::string, size_t> index;
@@ -148,15 +163,10 @@ int Main(int argc, char** argv) {
         return 1;
     }
 
-    const double encode = MegabytesPerSecond(total, encodeSeconds);
-    const double decode = MegabytesPerSecond(total, decodeSeconds);
-    const double lhasa = MegabytesPerSecond(total, lhasaSeconds);
-    const double jlha = MegabytesPerSecond(total, jlhaSeconds);
-    const double library = MegabytesPerSecond(total, librarySeconds);
-    std::printf("decode: ours %.1f MB/s, lhasa -p %.1f MB/s: %.2fx (target 2x)\n", decode, lhasa, decode / lhasa);
-    std::printf("encode: ours %.1f MB/s, jlha a %.1f MB/s: %.2fx; jlha library warmed up %.1f MB/s: %.2fx "
-                "(target 3x)\n",
-                encode, jlha, encode / jlha, library, encode / library);
+    PrintComparison("decode", SpeedOf(total, decodeTime), "lhasa -p", SpeedOf(total, lhasaTime), "2x");
+    PrintComparison("encode", SpeedOf(total, encodeTime), "jlha a", SpeedOf(total, jlhaTime), "3x");
+    PrintComparison("encode", SpeedOf(total, encodeTime), "jlha's library warmed up (in-JVM passes)",
+                    SpeedOf(total, libraryTime), "3x of jlha a");
     std::printf("size: ours %zu bytes (%.1f%% of the input); jlha -lh5- members %zu bytes, ours for the same "
                 "files %zu: %+.2f%% (target within 2%%); jlha archive data in all %zu\n",
                 ourCoded, 100.0 * static_cast<double>(ourCoded) / static_cast<double>(total), jlhaLh5,

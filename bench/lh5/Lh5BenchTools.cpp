@@ -8,6 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/resource.h>
+#include <time.h>
+
 namespace sp::bench {
 namespace {
 
@@ -20,24 +23,43 @@ std::string Capture(const std::string& command) {
     return output;
 }
 
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 }  // namespace
+
+void Timing::KeepBest(const Timing& other) {
+    wall = std::min(wall, other.wall);
+    cpu = std::min(cpu, other.cpu);
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void RunQuietly(const std::string& command) {
     if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
 
-double BestWallSeconds(const std::string& command, int runs) {
-    double best = 1e30;
+Timing BestTimes(const std::string& command, int runs) {
+    Timing best;
     for (int i = 0; i < runs; ++i) {
+        const double cpuStart = ChildrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         RunQuietly(command);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best.KeepBest({std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                       ChildrenCpuSeconds() - cpuStart});
     }
     return best;
 }
 
-std::vector<double> JavaLh5EncodePasses(const std::filesystem::path& work, const std::vector<std::string>& files,
-                                        int passes) {
+Timing JavaLh5EncodeBest(const std::filesystem::path& work, const std::vector<std::string>& files, int passes) {
     const std::string classes = (work / "java-classes").string();
     const std::string classPath = "/usr/share/java/jlha.jar:" + classes;
     RunQuietly("javac -cp " + classPath + " -d " + classes + " " SP_LH5_JAVA_SOURCE);
@@ -45,13 +67,16 @@ std::vector<double> JavaLh5EncodePasses(const std::filesystem::path& work, const
                           (work / "jlha-lib.lzh").string();
     for (const auto& file : files) command += " " + file;
     std::istringstream lines(Capture(command + " 2>/dev/null"));
-    std::vector<double> seconds;
+    Timing best;
     std::string word;
-    int pass = 0;
-    long long nanoseconds = 0;
-    while (lines >> word >> pass >> nanoseconds) seconds.push_back(static_cast<double>(nanoseconds) * 1e-9);
-    if (static_cast<int>(seconds.size()) != passes) throw std::runtime_error("the Java encoder did not report");
-    return seconds;
+    int pass = 0, reported = 0;
+    long long wall = 0, cpu = 0;
+    while (lines >> word >> pass >> wall >> cpu) {
+        best.KeepBest({static_cast<double>(wall) * 1e-9, static_cast<double>(cpu) * 1e-9});
+        ++reported;
+    }
+    if (reported != passes) throw std::runtime_error("the Java encoder did not report");
+    return best;
 }
 
 long PeakResidentKilobytes(const std::string& command) {

@@ -6,16 +6,27 @@
 
 namespace sp::bench {
 
+// Wall time and CPU time (user + system) of a piece of work, in seconds. On a busy machine the CPU time
+// is the steadier measure of the work itself.
+struct Timing {
+    double wall = 1e30;
+    double cpu = 1e30;
+    void KeepBest(const Timing& other);
+};
+
+// CPU time of this process so far.
+double ProcessCpuSeconds();
+
 // Runs a shell command with its output discarded; raises when it fails.
 void RunQuietly(const std::string& command);
 
-// The shortest wall time of `runs` runs of a shell command.
-double BestWallSeconds(const std::string& command, int runs);
+// The shortest wall and CPU times of `runs` runs of a shell command (CPU time of its processes).
+Timing BestTimes(const std::string& command, int runs);
 
 // Compiles the Java harness into `work` and has the jlha library compress `files` `passes` times in
-// memory; returns each pass's seconds and leaves the archive in work/jlha-lib.lzh.
-std::vector<double> JavaLh5EncodePasses(const std::filesystem::path& work, const std::vector<std::string>& files,
-                                        int passes);
+// memory; returns the shortest pass (CPU time of the encoding thread) and leaves the archive in
+// work/jlha-lib.lzh.
+Timing JavaLh5EncodeBest(const std::filesystem::path& work, const std::vector<std::string>& files, int passes);
 
 // Peak resident set size of a command, from /usr/bin/time -v.
 long PeakResidentKilobytes(const std::string& command);

@@ -2,11 +2,14 @@
 //
 //   java Lh5Writer OUT.lzh FILE...              one member per file, named by its position ("0", "1", ...)
 //   java Lh5Writer --passes N OUT.lzh FILE...   encodes the whole set N times in memory first and prints
-//                                               "pass K NANOSECONDS" for each pass, then writes OUT.lzh
+//                                               "pass K WALL_NS CPU_NS" for each pass (the CPU time of the
+//                                               encoding thread), then writes OUT.lzh
 import java.io.ByteArrayOutputStream;
 import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
+import java.lang.management.ManagementFactory;
+import java.lang.management.ThreadMXBean;
 import java.nio.file.Files;
 import java.nio.file.Paths;
 import java.util.ArrayList;
@@ -41,11 +44,14 @@ public final class Lh5Writer {
         List<byte[]> files = new ArrayList<>();
         while (at < args.length) files.add(Files.readAllBytes(Paths.get(args[at++])));
 
+        ThreadMXBean threads = ManagementFactory.getThreadMXBean();
         for (int pass = 1; pass <= passes; ++pass) {
             ByteArrayOutputStream memory = new ByteArrayOutputStream();
             long start = System.nanoTime();
+            long cpuStart = threads.getCurrentThreadCpuTime();
             writeArchive(memory, files);
-            System.out.println("pass " + pass + " " + (System.nanoTime() - start));
+            long cpu = threads.getCurrentThreadCpuTime() - cpuStart;
+            System.out.println("pass " + pass + " " + (System.nanoTime() - start) + " " + cpu);
         }
         try (FileOutputStream out = new FileOutputStream(output)) {
             writeArchive(out, files);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "archive/Compress.h"
@@ -122,6 +123,30 @@ TEST(Lh5Decoder, PositionClassZeroWithLength256RepeatsThePreviousByte) {
 TEST(Lh5Decoder, TheCountIsTestedBetweenSymbolsOnly) {
     // The match is copied whole although only 2 bytes were asked for.
     EXPECT_EQ(Lh5Decode(LiteralThenLongRepeat(), 2), Repeat('x', 257));
+}
+
+TEST(Lh5Decoder, ACancelMidwayRunsOnZeroBitsToTheCount) {
+    test::TestRandom random(8);
+    std::vector<uint8_t> plain(40000);
+    for (auto& b : plain) b = static_cast<uint8_t>(random.Below(64));
+    const auto coded = Lh5Encode(plain);
+    ASSERT_GT(coded.size(), 3u * kCodecBufferSize);
+    TCompress compress;
+    int refills = 0;
+    compress.OnShowProgress = [&](int32_t& percentage) {
+        if (percentage > 0 && percentage < 100 && ++refills == 2) percentage = -1;
+    };
+    test::RecordingStream source(coded);
+    MemoryStream destination;
+    uint32_t checksum = 0;
+    compress.RunCodec(destination, source, static_cast<int32_t>(coded.size()), static_cast<int32_t>(plain.size()),
+                      kMethodLh5, checksum, true, false);
+    EXPECT_EQ(source.readRequests.size(), 2u);  // no byte is asked for after the answer
+    const auto out = destination.Bytes();
+    ASSERT_GE(out.size(), plain.size());
+    EXPECT_NE(out, plain);
+    // What the first refill held expands as before.
+    EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 5000, out.begin()));
 }
 
 TEST(Lh5Decoder, KeyedStreamsAreUnscrambledOnRead) {

@@ -16,7 +16,9 @@ namespace sp::ui {
 
 class TForm;
 
-// Learns of forms as they come and go (a window layer creates their windows).
+// Learns of forms as they come and go (a window layer creates their windows). FormCreated is called from
+// the form's base constructor, before the form's controls exist: a window layer builds the windows when
+// the form is first shown (its Visible changes), by which time the form is complete.
 class ApplicationObserver {
 public:
     virtual void FormCreated(TForm& form) = 0;

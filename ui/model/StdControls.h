@@ -140,7 +140,8 @@ private:
     int progress_ = 0;
 };
 
-// The directory label: keeps a full directory path in DirName and draws it shortened to its width.
+// The directory label: keeps a full directory path in DirName and draws it shortened to its width. A new
+// DirName is reported as a Caption change.
 class TDirLabel : public TControl {
 public:
     using TControl::TControl;

@@ -43,6 +43,10 @@ e2e_init() {
   mkdir -p "$1"
   E2E_WORK=$(cd "$1" && pwd)
   export WINEDEBUG=-all
+  # Wine links the profile's Desktop to $HOME and mirrors shortcuts into the host's menus: keep both
+  # inside the work directory so that no test writes into the real home.
+  export HOME=$E2E_WORK/home XDG_DATA_HOME=$E2E_WORK/home/.local/share XDG_CONFIG_HOME=$E2E_WORK/home/.config
+  mkdir -p "$HOME"
   # No Mono or Gecko installation prompts in a fresh prefix.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   trap e2e_cleanup EXIT

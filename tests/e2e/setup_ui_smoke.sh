@@ -12,9 +12,6 @@ e2e_init "${1:-$here/../../build/win64/e2e-work/setup_ui_smoke}"
 for program in e2e_driver.exe ui_demo.exe; do
   [ -f "$E2E_BIN/$program" ] || e2e_fail "missing $E2E_BIN/$program (build the win64 preset)"
 done
-# A home of the test's own: the prefix links the user's Desktop and documents to the home's folders.
-export HOME=$E2E_WORK/home
-mkdir -p "$HOME"
 e2e_start_xvfb
 e2e_new_prefix
 

@@ -199,9 +199,6 @@ start_setup() {  # start_setup EXE: starts it and waits for the wizard's welcome
 
 # --- the programs ----------------------------------------------------------------------------------------
 
-# A home of the test's own: the prefix links the user's Desktop and documents to the home's folders.
-export HOME=$E2E_WORK/home
-mkdir -p "$HOME"
 e2e_start_xvfb
 e2e_new_prefix
 

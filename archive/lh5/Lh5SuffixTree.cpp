@@ -12,7 +12,7 @@ void Lh5SuffixTree::Lh5InitSlide() {
     Lh5Avail = 1;
     for (int i = 1; i < kRoot - 1; ++i) Lh5Next(i) = static_cast<uint16_t>(i + 1);
     Lh5Next(kRoot - 1) = 0;
-    for (int i = kChainHeads; i < kNextSize; ++i) Lh5Next(i) = 0;
+    std::fill(std::begin(heads_), std::end(heads_), uint16_t{0});
 }
 
 bool Lh5SuffixTree::Start() {
@@ -37,7 +37,7 @@ bool Lh5SuffixTree::Start() {
 
 // The child of q whose string continues with byte c; 0 when q has none.
 int Lh5SuffixTree::Lh5Child(int q, int c) {
-    int r = Lh5Next(Hash(q, c));
+    int r = heads_[Hash(q, c)];
     Lh5Parent(0) = static_cast<uint16_t>(q);  // sentinel at the chain's end
     while (Lh5Parent(r) != q) r = Lh5Next(r);
     return r;
@@ -45,29 +45,29 @@ int Lh5SuffixTree::Lh5Child(int q, int c) {
 
 void Lh5SuffixTree::Lh5MakeChild(int q, int c, int r) {
     const int h = Hash(q, c);
-    const int t = Lh5Next(h);
-    Lh5Next(h) = static_cast<uint16_t>(r);
+    const int t = heads_[h];
+    heads_[h] = static_cast<uint16_t>(r);
     Lh5Next(r) = static_cast<uint16_t>(t);
-    Lh5Prev(t) = static_cast<uint16_t>(r);
-    Lh5Prev(r) = static_cast<uint16_t>(h);
+    Lh5Prev(t) = static_cast<uint32_t>(r);
+    Lh5Prev(r) = static_cast<uint32_t>(kChainHeads + h);
     Lh5Parent(r) = static_cast<uint16_t>(q);
     ++Lh5ChildCount[q];
 }
 
 void Lh5SuffixTree::Unlink(int s) {
-    const int prev = Lh5Prev(s);
+    const uint32_t prev = Lh5Prev(s);
     const int next = Lh5Next(s);
-    Lh5Next(prev) = static_cast<uint16_t>(next);
-    Lh5Prev(next) = static_cast<uint16_t>(prev);
+    SetNext(prev, next);
+    Lh5Prev(next) = prev;
 }
 
 void Lh5SuffixTree::TakePlace(int s, int r) {
-    const int prev = Lh5Prev(r);
+    const uint32_t prev = Lh5Prev(r);
     const int next = Lh5Next(r);
-    Lh5Prev(s) = static_cast<uint16_t>(prev);
-    Lh5Next(prev) = static_cast<uint16_t>(s);
+    Lh5Prev(s) = prev;
+    SetNext(prev, s);
     Lh5Next(s) = static_cast<uint16_t>(next);
-    Lh5Prev(next) = static_cast<uint16_t>(s);
+    Lh5Prev(next) = static_cast<uint32_t>(s);
 }
 
 // A new inner node at depth Lh5MatchLen between `old` and its parent, with old and the new leaf below.

@@ -5,9 +5,10 @@
 // through Lh5Next; 8192 + b is the root of the strings that begin with byte b; and 8192 to 16383 are the
 // leaves, each the window position of its string (roots use only level, position and child count,
 // leaves only parent and the chain links, so the two never collide). The children of node q hang in the
-// chain headed by Lh5Next[Hash(q, c)] for their first byte c; a node has at most one child per byte, so
-// the order within a chain never matters. Chains are shared between hash-equal pairs, so a search
-// compares the parent. An inner node remembers a recent position below it; bit 15 marks one not
+// chain headed by heads_[Hash(q, c)] for their first byte c, linked through Lh5Next and Lh5Prev (the
+// first member's Lh5Prev is kChainHeads + its head); a node has at most one child per byte, so the order
+// within a chain never matters. Chains are shared between hash-equal pairs, so a search compares the
+// parent. An inner node remembers a recent position below it; bit 15 marks one not
 // yet carried to its ancestors. A stored position at or above Lh5Pos stands for the one 8192 lower.
 #include <cstdint>
 
@@ -22,9 +23,8 @@ public:
     static constexpr int kWindowEnd = 2 * Lh5WindowSize;    // Lh5Pos moves back by 8192 on reaching this
     static constexpr int kFirstPos = kWindowEnd - Lh5WindowSize + Lh5MaxMatch;  // 8448
     static constexpr int kWindowBytes = kWindowEnd + Lh5MaxMatch;              // 16640
-    static constexpr int kChainHeads = kWindowEnd;  // chain heads follow the leaves in Lh5Next
-    static constexpr int kHashBits = 15;            // about twice as many chains as the tree has children
-    static constexpr int kNextSize = kChainHeads + (1 << kHashBits);
+    static constexpr int kChainHeads = kWindowEnd;  // a chain's head, as its first member's Lh5Prev
+    static constexpr int kHashBits = 16;            // about four times as many chains as the tree has children
     static constexpr uint16_t kPending = 0x8000;
 
     explicit Lh5SuffixTree(TCompThreadSafety& state) : state_(state) {}
@@ -48,7 +48,7 @@ public:
 
 private:
     static int Hash(int q, int c) {
-        return kChainHeads + static_cast<int>((static_cast<uint32_t>(q << 8 | c) * 2654435761u) >> (32 - kHashBits));
+        return static_cast<int>((static_cast<uint32_t>(q << 8 | c) * 2654435761u) >> (32 - kHashBits));
     }
 
     void Lh5InitSlide();
@@ -62,22 +62,32 @@ private:
     void Unlink(int s);
     void TakePlace(int s, int r);
 
-    // The links of one index, kept together because a walk needs them together: the chain neighbours and
-    // the parent (inner nodes and leaves), the remembered position (inner nodes and roots). Chain heads
-    // use only `next`.
+    // What a walk reads of one index, kept together: the next chain member and the parent (inner nodes and
+    // leaves), the remembered position (inner nodes and roots). Lh5Next also chains the free inner nodes,
+    // and leads from a leaf that a newer one replaced to that leaf.
     struct Link {
         uint16_t next;
-        uint16_t prev;
         uint16_t parent;
         uint16_t position;
+        uint16_t spare;  // keeps a link at 8 bytes
     };
     uint16_t& Lh5Next(int i) { return links_[i].next; }
-    uint16_t& Lh5Prev(int i) { return links_[i].prev; }
+    uint32_t& Lh5Prev(int i) { return prev_[i]; }
     uint16_t& Lh5Parent(int i) { return links_[i].parent; }
     uint16_t& Lh5Position(int i) { return links_[i].position; }
+    // The successor link of a chain member, or the chain's head.
+    void SetNext(uint32_t i, int value) {
+        if (i >= kChainHeads) {
+            heads_[i - kChainHeads] = static_cast<uint16_t>(value);
+        } else {
+            links_[i].next = static_cast<uint16_t>(value);
+        }
+    }
 
     TCompThreadSafety& state_;
-    Link links_[kNextSize] = {};
+    Link links_[kWindowEnd] = {};
+    uint32_t prev_[kWindowEnd] = {};
+    uint16_t heads_[1 << kHashBits] = {};
     uint8_t Lh5Level[kRoot + 257] = {};
     uint16_t Lh5ChildCount[kRoot + 257] = {};
     int Lh5Avail = 0;

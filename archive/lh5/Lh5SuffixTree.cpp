@@ -226,7 +226,7 @@ void Lh5SuffixTree::Slide() {
     Lh5Pos = kWindowEnd - Lh5WindowSize;
 }
 
-void Lh5SuffixTree::Lh5GetNextMatch() {
+[[gnu::flatten]] void Lh5SuffixTree::Lh5GetNextMatch() {
     --Lh5Remainder;
     if (++Lh5Pos == kWindowEnd) Slide();
     Lh5DeleteNode();

@@ -14,14 +14,17 @@ for preset in native asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   step "test $preset"
-  # The end-to-end tests (label e2e) run once, below, through tests/e2e/run.sh.
-  ctest --preset "$preset" -j "$jobs" -LE e2e
+  # The end-to-end tests (label e2e) run once, below, through tests/e2e/run.sh; the Windows programs'
+  # Wine checks (wine.*) run with the native build only, as sanitizers do not reach into Wine.
+  exclude=()
+  [ "$preset" = asan ] && exclude=(-E '^wine\.')
+  ctest --preset "$preset" -j "$jobs" -LE e2e "${exclude[@]}"
 done
 
 if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   step "fuzz"
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
   scripts/run-fuzzers.sh build/fuzz/bin 20
 fi
 

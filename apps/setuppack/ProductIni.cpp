@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSettingsLinePrefix = "Setup settings, line ";
 constexpr const char* kBinMarker = "{bin}";
+constexpr const char* kNotInFileNames = "\\/:*?\"<>|";
+constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
 
 const IniEntry* FindKey(const IniSection& section, const std::string& key) {
     for (const auto& entry : section.entries)
@@ -59,6 +61,11 @@ TSetupControl ReadSettings(const IniLines& ini, const std::string& text) {
         if (entry == nullptr) ini.Fail(setup.line, std::string("[Setup] has no ") + required + "=");
         if (entry->value.empty()) ini.Fail(entry->line, std::string(required) + " is empty");
     }
+    // The name becomes a registry key and the shortcuts' file name.
+    const IniEntry* name = FindKey(setup, "ProgramName");
+    if (name->value.find_first_of(kNotInFileNames) != std::string::npos)
+        ini.Fail(name->line, "ProgramName names the shortcut files and the uninstall key: it cannot hold any of " +
+                                 std::string(kNotInFileNames));
     return settings;
 }
 
@@ -173,8 +180,10 @@ void CheckPayload(const IniLines& ini, Product& product) {
 
 }  // namespace
 
-Product ParseProductFile(const std::string& fileName, const std::string& text, const std::string& baseDir,
+Product ParseProductFile(const std::string& fileName, const std::string& withBom, const std::string& baseDir,
                          const ProductFileOptions& options) {
+    // Editors on Windows may begin a UTF-8 file with a byte order mark.
+    const std::string text = withBom.rfind(kUtf8Bom, 0) == 0 ? withBom.substr(3) : withBom;
     const IniLines ini(fileName, text);
     CheckSections(ini);
     Product product;

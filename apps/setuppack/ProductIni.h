@@ -2,7 +2,8 @@
 // A product file (PRODUCT.ini) read and checked: what `setuppack build` makes a setup program from.
 //
 //   [Setup]  the eleven settings of the setup under their own names (Booleans 0/1 or False/True);
-//            ProgramName and ExeName must be given and not empty.
+//            ProgramName and ExeName must be given and not empty; ProgramName, which names the
+//            shortcut files and the uninstall key, holds no character that file names cannot.
 //   [Files]  Method=  non, rle, lzh or lh5 (default lzh), at most once;
 //            Bin=     a folder relative to the product file, for which "{bin}" stands in Source= lines
 //                     (the place the Windows build puts its programs); --bin overrides it;
@@ -10,7 +11,7 @@
 //                     (every file below it, sorted, under its relative name with backslashes), relative
 //                     to the product file's folder.
 //
-// Every fault raises EIniLine naming the file and line: an unknown section or key, a setting the setup
+// A UTF-8 byte order mark at the start is skipped. Every fault raises EIniLine naming the file and line: an unknown section or key, a setting the setup
 // would not read, a missing ProgramName or ExeName, a source that does not exist or adds no file, two
 // files under one entry name, and a payload without the file ExeName names.
 #include <cstdint>

@@ -91,7 +91,7 @@ TEST_F(BuildProduct, AProductFileGivesTheSettingsAndTheFilesInOrder) {
 }
 
 TEST_F(BuildProduct, ADirectoryAddsItsFilesUnderBackslashNamesAndTheMethodDefaultsToLzh) {
-    const Product product = Parse(std::string(kSetup) + "[Files]\nSource=payload\n");
+    const Product product = Parse("\xEF\xBB\xBF" + std::string(kSetup) + "[Files]\nSource=payload\n");
     std::vector<std::string> names;
     for (const auto& file : product.files) names.push_back(file.entryName);
     EXPECT_EQ(names, (std::vector<std::string>{"Quill.exe", "docs\\a.txt", "docs\\guide.txt"}));
@@ -125,6 +125,8 @@ TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
         {"no ProgramName", "; a product\n[Setup]\nExeName=Quill.exe\n" + files, "prod.ini:2: [Setup] has no ProgramName="},
         {"empty ProgramName", "[Setup]\nProgramName=\nExeName=Quill.exe\n" + files, "prod.ini:2: ProgramName is empty"},
         {"no ExeName", "[Setup]\nProgramName=Q\n" + files, "prod.ini:1: [Setup] has no ExeName="},
+        {"ProgramName with a path", "[Setup]\nExeName=Quill.exe\nProgramName=..\\Run\n" + files,
+         "prod.ini:3: ProgramName names the shortcut files and the uninstall key: it cannot hold any of \\/:*?\"<>|"},
         {"no [Setup]", files, "prod.ini: no [Setup] section"},
         {"unknown section", std::string(kSetup) + files + "[Icons]\n", "prod.ini:10: unknown section [Icons]"},
         {"section twice", std::string(kSetup) + files + "[files]\n", "prod.ini:10: section [files] given twice"},

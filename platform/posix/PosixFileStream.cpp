@@ -10,8 +10,8 @@
 
 namespace sp {
 
-PosixFileStream::PosixFileStream(int fd, std::string path, bool append)
-    : fd_(fd), path_(std::move(path)), append_(append) {}
+PosixFileStream::PosixFileStream(int fd, std::string path)
+    : fd_(fd), path_(std::move(path)) {}
 
 PosixFileStream::~PosixFileStream() { ::close(fd_); }
 

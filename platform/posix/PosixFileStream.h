@@ -9,7 +9,7 @@ namespace sp {
 class PosixFileStream : public FileStream {
 public:
     // Takes ownership of fd. Append streams write every byte at the file's end.
-    PosixFileStream(int fd, std::string path, bool append);
+    PosixFileStream(int fd, std::string path);
     ~PosixFileStream() override;
 
     int32_t Read(void* buffer, int32_t count) override;
@@ -21,7 +21,6 @@ public:
 private:
     int fd_;
     std::string path_;
-    bool append_;
 };
 
 }  // namespace sp

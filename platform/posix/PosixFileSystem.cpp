@@ -35,7 +35,7 @@ std::unique_ptr<FileStream> OpenForWriting(const std::string& windowsPath, const
     const int flags = mode == FileOpenMode::Append ? O_WRONLY | O_CREAT | O_APPEND : O_RDWR | O_CREAT | O_TRUNC;
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) CannotCreate(windowsPath, std::strerror(errno));
-    return std::make_unique<PosixFileStream>(fd, windowsPath, mode == FileOpenMode::Append);
+    return std::make_unique<PosixFileStream>(fd, windowsPath);
 }
 
 std::vector<std::string> Entries(const std::string& windowsPath, bool directories) {
@@ -75,7 +75,7 @@ std::unique_ptr<FileStream> PosixFileSystem::Open(const std::string& windowsPath
     if (info && S_ISDIR(info->st_mode)) throw EInOutError("Cannot open file " + windowsPath + ": is a directory");
     const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw EInOutError("Cannot open file " + windowsPath + ": " + std::strerror(errno));
-    return std::make_unique<PosixFileStream>(fd, windowsPath, false);
+    return std::make_unique<PosixFileStream>(fd, windowsPath);
 }
 
 std::optional<int32_t> PosixFileSystem::GetAttributes(const std::string& windowsPath) {

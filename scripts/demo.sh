@@ -51,6 +51,8 @@ source tests/e2e/lib.sh
 export E2E_BIN=$root/build/win64/bin
 display=${DISPLAY:-}
 e2e_init "$demo/wine"
+# The X server's cookie stays where it was when HOME moves.
+[ -z "$display" ] || export XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority}
 export HOME=$E2E_WORK/home XDG_DATA_HOME=$E2E_WORK/home/.local/share XDG_CONFIG_HOME=$E2E_WORK/home/.config
 mkdir -p "$HOME"
 setup=$demo/Setup-win64.exe

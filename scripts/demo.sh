@@ -103,10 +103,13 @@ show_installation() {
   step "where the files went"
   local unix
   unix=$(e2e_unix_path "$dest")
+  if [ ! -f "$unix/install.log" ]; then
+    echo "nothing in $dest: the setup did not install (cancelled?)"
+    return 0
+  fi
   echo "$dest  ($unix)"
   (cd "$unix" && ls -l) | sed 's/^/  /'
   echo "C:\\windows\\unnorv.exe  ($(e2e_unix_path 'C:\windows\unnorv.exe'))"
-  [ -f "$unix/install.log" ] || { echo "no install log: the setup did not install (cancelled?)"; return 0; }
 
   step "install log ($dest\\install.log)"
   tr -d '\r' <"$unix/install.log" | sed 's/^/  /'

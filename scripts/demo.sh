@@ -50,11 +50,9 @@ echo "resources of Setup.exe:" && wrestool -l "$demo/Setup.exe" | sed 's/^/  /'
 source tests/e2e/lib.sh
 export E2E_BIN=$root/build/win64/bin
 display=${DISPLAY:-}
-e2e_init "$demo/wine"
-# The X server's cookie stays where it was when HOME moves.
+# e2e_init gives Wine a home of its own (build/demo/wine/home); the X server's cookie stays where it is.
 [ -z "$display" ] || export XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority}
-export HOME=$E2E_WORK/home XDG_DATA_HOME=$E2E_WORK/home/.local/share XDG_CONFIG_HOME=$E2E_WORK/home/.config
-mkdir -p "$HOME"
+e2e_init "$demo/wine"
 setup=$demo/Setup-win64.exe
 caption="Norvane 2.70 Setup"
 dest='C:\Program Files\Norvane'

@@ -19,10 +19,7 @@ for program in e2e_driver.exe setup.exe setuppack.exe Norvane.exe unnorv.exe; do
   [ -f "$E2E_BIN/$program" ] || e2e_fail "missing $E2E_BIN/$program (build the win64 preset)"
 done
 fixture=$here/fixtures/quillmate
-# Wine links the profile's Desktop to $HOME and mirrors shortcuts into the host's menus: keep both inside
-# the work directory.
-export HOME=$E2E_WORK/home XDG_DATA_HOME=$E2E_WORK/home/.local/share XDG_CONFIG_HOME=$E2E_WORK/home/.config
-mkdir -p "$HOME"
+# No menu entries for the shortcuts (e2e_init keeps Wine's home inside the work directory).
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 
 e2e_start_xvfb

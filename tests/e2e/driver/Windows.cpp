@@ -30,13 +30,13 @@ bool TextMatches(const std::string& text, const std::string& wanted) {
     return text == wanted || WithoutMnemonics(text) == wanted || WithoutMnemonics(text) == WithoutMnemonics(wanted);
 }
 
-HWND ControlByClass(const std::vector<HWND>& controls, const std::string& spec) {
-    std::string name = spec;
+HWND ControlByClass(const std::vector<HWND>& controls, const std::string& selector) {
+    std::string name = selector;
     size_t wantedIndex = 0;
-    const size_t colon = spec.rfind(':');
+    const size_t colon = selector.rfind(':');
     if (colon != std::string::npos) {
-        name = spec.substr(0, colon);
-        wantedIndex = std::strtoul(spec.c_str() + colon + 1, nullptr, 10);
+        name = selector.substr(0, colon);
+        wantedIndex = std::strtoul(selector.c_str() + colon + 1, nullptr, 10);
     }
     size_t seen = 0;
     for (HWND control : controls) {
@@ -98,21 +98,21 @@ std::vector<HWND> ChildControls(HWND parent) {
     return children;
 }
 
-HWND FindControl(HWND parent, const std::string& spec) {
+HWND FindControl(HWND parent, const std::string& selector) {
     const auto controls = ChildControls(parent);
-    if (spec.size() > 1 && spec[0] == '#') {
-        const size_t index = std::strtoul(spec.c_str() + 1, nullptr, 10);
+    if (selector.size() > 1 && selector[0] == '#') {
+        const size_t index = std::strtoul(selector.c_str() + 1, nullptr, 10);
         return index < controls.size() ? controls[index] : nullptr;
     }
-    if (spec.rfind("id=", 0) == 0) {
-        const long id = std::strtol(spec.c_str() + 3, nullptr, 0);
+    if (selector.rfind("id=", 0) == 0) {
+        const long id = std::strtol(selector.c_str() + 3, nullptr, 0);
         for (HWND control : controls)
             if (GetDlgCtrlID(control) == id) return control;
         return nullptr;
     }
-    if (spec.rfind("class=", 0) == 0) return ControlByClass(controls, spec.substr(6));
+    if (selector.rfind("class=", 0) == 0) return ControlByClass(controls, selector.substr(6));
     for (HWND control : controls)
-        if (TextMatches(TextOf(control), spec)) return control;
+        if (TextMatches(TextOf(control), selector)) return control;
     return nullptr;
 }
 

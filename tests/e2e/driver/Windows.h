@@ -30,7 +30,7 @@ std::vector<HWND> ChildControls(HWND parent);
 // Which control a command means: "#N" (its index in the dump), "id=N" (its control id),
 // "class=NAME" or "class=NAME:K" (the K-th control of that class, from 0), or else its text, compared
 // with and without the '&' that marks a mnemonic.
-HWND FindControl(HWND parent, const std::string& spec);
+HWND FindControl(HWND parent, const std::string& selector);
 
 // One line describing a control: index, class, id, position in its parent's client area, size, state, text.
 std::string DescribeControl(size_t index, HWND control);

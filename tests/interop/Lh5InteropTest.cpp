@@ -12,6 +12,7 @@
 #include <string>
 
 #include "apps/setuppack/CodecCommands.h"
+#include "support/InteropFiles.h"
 #include "support/LhaArchive.h"
 #include "support/RealFiles.h"
 #include "support/TestStreams.h"
@@ -25,30 +26,11 @@ namespace fs = std::filesystem;
 constexpr size_t kCorpusBytes = 4u << 20;
 constexpr size_t kMaxFileBytes = 1u << 20;
 
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-int RunQuiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-// A scratch directory next to the test executable, emptied for each test.
-fs::path Scratch(const std::string& name) {
-    const fs::path dir = fs::canonical("/proc/self/exe").parent_path().parent_path() / "interop-work" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-struct NamedBytes {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
+using test::NamedBytes;
+using test::ReadFile;
+using test::RunQuiet;
+using test::Scratch;
+using test::WriteFile;
 
 // Real files of the machine plus shapes that stress the codes and the window.
 std::vector<NamedBytes> Inputs() {

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/setuppack/CodecCommands.h"
+#include "support/InteropFiles.h"
 #include "support/LhaArchive.h"
 #include "support/RealFiles.h"
 #include "support/TestStreams.h"
@@ -25,30 +26,11 @@ namespace fs = std::filesystem;
 constexpr size_t kCorpusBytes = 4u << 20;
 constexpr size_t kMaxFileBytes = 1u << 20;
 
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-int RunShell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-// A scratch directory next to the test executable, emptied for each test.
-fs::path Scratch(const std::string& name) {
-    const fs::path dir = fs::canonical("/proc/self/exe").parent_path().parent_path() / "interop-work" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-struct NamedBytes {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
+using test::NamedBytes;
+using test::ReadFile;
+using test::RunQuiet;
+using test::Scratch;
+using test::WriteFile;
 
 // Real files of the machine plus a few shapes that stress the start and end of a stream.
 std::vector<NamedBytes> Inputs() {
@@ -80,7 +62,7 @@ TEST(LzhInterop, LhasaExtractsOurStreams) {
 
     const fs::path out = dir / "out";
     fs::create_directories(out);
-    ASSERT_EQ(0, RunShell("lhasa -xfq2w=" + out.string() + " " + (dir / "ours.lzh").string()));
+    ASSERT_EQ(0, RunQuiet("lhasa -xfq2w=" + out.string() + " " + (dir / "ours.lzh").string()));
     for (const auto& input : inputs) EXPECT_EQ(input.bytes, ReadFile(out / input.name)) << input.name;
 }
 
@@ -102,7 +84,7 @@ TEST(LzhInterop, SetuppackVerbsWriteAndReadLh1Streams) {
     const auto coded = ReadFile(dir / "coded");
     EXPECT_EQ(test::LzhEncode(file.bytes), coded);
     WriteFile(dir / "verbs.lzh", test::MakeLevel0Archive("-lh1-", "member", coded, file.bytes));
-    ASSERT_EQ(0, RunShell("lhasa -xfq2w=" + dir.string() + " " + (dir / "verbs.lzh").string()));
+    ASSERT_EQ(0, RunQuiet("lhasa -xfq2w=" + dir.string() + " " + (dir / "verbs.lzh").string()));
     EXPECT_EQ(file.bytes, ReadFile(dir / "member"));
 
     RunSetuppack({"decode", "-m", "lzh", "-s", std::to_string(file.bytes.size()), (dir / "coded").string(),
@@ -115,7 +97,7 @@ TEST(LzhInterop, OurDecoderExpandsJlhaStreams) {
     const fs::path classes = dir / "classes";
     const fs::path source = fs::path(__FILE__).parent_path() / "java" / "Lh1Writer.java";
     const std::string classPath = "/usr/share/java/jlha.jar:" + classes.string();
-    ASSERT_EQ(0, RunShell("javac -cp " + classPath + " -d " + classes.string() + " " + source.string()));
+    ASSERT_EQ(0, RunQuiet("javac -cp " + classPath + " -d " + classes.string() + " " + source.string()));
 
     const auto inputs = Inputs();
     std::string command = "java -cp " + classPath + " Lh1Writer " + (dir / "jlha.lzh").string();
@@ -123,7 +105,7 @@ TEST(LzhInterop, OurDecoderExpandsJlhaStreams) {
         WriteFile(dir / input.name, input.bytes);
         command += " " + (dir / input.name).string();
     }
-    ASSERT_EQ(0, RunShell(command));
+    ASSERT_EQ(0, RunQuiet(command));
 
     // Members are named by the index of their input; what the library would store is left out.
     const auto members = test::ReadLhaArchive(ReadFile(dir / "jlha.lzh"));

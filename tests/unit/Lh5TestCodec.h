@@ -10,38 +10,14 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/RunCodec.h"
 #include "base/Stream.h"
+#include "support/CodecRuns.h"
 
 namespace sp::test {
 
-inline std::vector<uint8_t> Lh5Encode(const std::vector<uint8_t>& plain) {
-    MemoryStream source(plain);
-    MemoryStream destination;
-    CodecPass pass;
-    pass.source = &source;
-    pass.destination = &destination;
-    pass.sourceSize = static_cast<int32_t>(plain.size());
-    pass.method = kMethodLh5;
-    pass.expand = false;
-    pass.compressBudget = kUnlimitedBudget;
-    TCompThreadSafety state;
-    uint32_t checksum = 0;
-    RunCodecPass(state, pass, checksum);
-    return destination.Bytes();
-}
+inline std::vector<uint8_t> Lh5Encode(const std::vector<uint8_t>& plain) { return EncodeWhole(plain, kMethodLh5); }
 
 inline std::vector<uint8_t> Lh5Decode(const std::vector<uint8_t>& coded, int32_t count) {
-    MemoryStream source(coded);
-    MemoryStream destination;
-    CodecPass pass;
-    pass.source = &source;
-    pass.destination = &destination;
-    pass.sourceSize = static_cast<int32_t>(coded.size());
-    pass.expandedSize = count;
-    pass.method = kMethodLh5;
-    TCompThreadSafety state;
-    uint32_t checksum = 0;
-    RunCodecPass(state, pass, checksum);
-    return destination.Bytes();
+    return DecodeWhole(coded, kMethodLh5, count);
 }
 
 // Composes a bit stream, most significant bit first; the last byte is padded with zeros.

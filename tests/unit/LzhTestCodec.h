@@ -9,41 +9,17 @@
 #include "archive/lzh/LzhModel.h"
 #include "archive/lzh/LzhPositionCode.h"
 #include "base/Stream.h"
+#include "support/CodecRuns.h"
 
 namespace sp::test {
 
 inline std::vector<uint8_t> LzhEncode(const std::vector<uint8_t>& plain, uint32_t* checksum = nullptr) {
-    MemoryStream source(plain);
-    MemoryStream destination;
-    CodecPass pass;
-    pass.source = &source;
-    pass.destination = &destination;
-    pass.sourceSize = static_cast<int32_t>(plain.size());
-    pass.method = kMethodLzh;
-    pass.expand = false;
-    pass.compressBudget = kUnlimitedBudget;
-    TCompThreadSafety state;
-    uint32_t sum = 0;
-    RunCodecPass(state, pass, sum);
-    if (checksum) *checksum = sum;
-    return destination.Bytes();
+    return EncodeWhole(plain, kMethodLzh, checksum);
 }
 
 inline std::vector<uint8_t> LzhDecode(const std::vector<uint8_t>& coded, int32_t count,
                                       uint32_t* checksum = nullptr) {
-    MemoryStream source(coded);
-    MemoryStream destination;
-    CodecPass pass;
-    pass.source = &source;
-    pass.destination = &destination;
-    pass.sourceSize = static_cast<int32_t>(coded.size());
-    pass.expandedSize = count;
-    pass.method = kMethodLzh;
-    TCompThreadSafety state;
-    uint32_t sum = 0;
-    RunCodecPass(state, pass, sum);
-    if (checksum) *checksum = sum;
-    return destination.Bytes();
+    return DecodeWhole(coded, kMethodLzh, count, checksum);
 }
 
 struct LzhTracedSymbol {

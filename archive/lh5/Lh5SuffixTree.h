@@ -24,7 +24,7 @@ public:
     static constexpr int kFirstPos = kWindowEnd - Lh5WindowSize + Lh5MaxMatch;  // 8448
     static constexpr int kWindowBytes = kWindowEnd + Lh5MaxMatch;              // 16640
     static constexpr int kChainHeads = kWindowEnd;  // a chain's head, as its first member's Lh5Prev
-    static constexpr int kHashBits = 16;            // about four times as many chains as the tree has children
+    static constexpr int kHashBits = 17;            // about eight times as many chains as the tree has children
     static constexpr uint16_t kPending = 0x8000;
 
     explicit Lh5SuffixTree(TCompThreadSafety& state) : state_(state) {}

@@ -6,25 +6,33 @@
 namespace sp {
 namespace {
 
-// First offset from `i` on (below 60) at which the strings at a and b differ; 60 when none does.
-inline int Mismatch(const uint8_t* a, const uint8_t* b, int i) {
-    if constexpr (std::endian::native == std::endian::little) {
-        while (i < kLzhMaxMatch) {
-            uint64_t x;
-            uint64_t y;
-            std::memcpy(&x, a + i, 8);
-            std::memcpy(&y, b + i, 8);
-            if (const uint64_t diff = x ^ y) {
-                i += std::countr_zero(diff) >> 3;
-                return i < kLzhMaxMatch ? i : kLzhMaxMatch;
-            }
-            i += 8;
+// Eight bytes from p as a big-endian number: integer order is the bytes' lexicographic order.
+inline uint64_t LoadBigEndian(const uint8_t* p) {
+    uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+    return x;
+}
+
+// Number of leading bytes two different big-endian words share.
+inline int SharedBytes(uint64_t x, uint64_t y) { return std::countl_zero(x ^ y) >> 3; }
+
+// Compares the strings at a and b, known to be equal before offset 9: returns their common prefix (at
+// most 60) and sets `greater` when a sorts after b (equal strings count as greater).
+int CompareFrom9(const uint8_t* a, const uint8_t* b, int& greater) {
+    constexpr int kLastWord = kLzhMaxMatch - 8;  // 52: the word that ends at the string's last byte
+    for (int offset = 9; offset < kLastWord; offset += 8) {
+        const uint64_t x = LoadBigEndian(a + offset);
+        const uint64_t y = LoadBigEndian(b + offset);
+        if (x != y) {
+            greater = x > y;
+            return offset + SharedBytes(x, y);
         }
-        return kLzhMaxMatch;
-    } else {
-        while (i < kLzhMaxMatch && a[i] == b[i]) ++i;
-        return i;
     }
+    const uint64_t x = LoadBigEndian(a + kLastWord);
+    const uint64_t y = LoadBigEndian(b + kLastWord);
+    greater = x >= y;
+    return x == y ? kLzhMaxMatch : kLastWord + SharedBytes(x, y);
 }
 
 inline int RootOf(const uint8_t* s) {
@@ -36,108 +44,88 @@ inline int RootOf(const uint8_t* s) {
 }  // namespace
 
 void LzhMatchFinder::InitTree() {
-    for (int i = kLzhFirstRoot; i < kLzhFirstRoot + kLzhRootCount; ++i) right[i] = kLzhNil;
+    for (int i = kLzhFirstRoot; i < kLzhFirstRoot + kLzhRootCount; ++i) child[i][kRight] = kLzhNil;
     for (int i = 0; i < kLzhWindowSize; ++i) parent[i] = kLzhNil;
 }
 
+// Walks down r's tree from its root. Every node passed shares a prefix with r; the longest of 3 bytes or
+// more is the match, the nearest winning among equally long ones. A node equal to r over all 60 bytes
+// gives way to r; otherwise r hangs where the walk runs out.
 void LzhMatchFinder::Insert(int r) {
-    left[r] = right[r] = kLzhNil;
+    child[r][kLeft] = child[r][kRight] = kLzhNil;
     const uint8_t* const key = window + r;
+    const uint64_t keyHead = LoadBigEndian(key + 1);  // bytes 1..8; byte 0 is the same in the whole tree
     int p = RootOf(key);
-    int cmp = 1;
-    int i = 1;  // leading bytes that r shares with the node being left
-    matchLen = 0;
+    int greater = 1;
+    int bestLen = 0;
+    int bestPos = matchPos;
     for (;;) {
-        int16_t& link = cmp >= 0 ? right[p] : left[p];
-        if (link == kLzhNil) {
-            link = static_cast<int16_t>(r);
+        const int next = child[p][greater];
+        if (next == kLzhNil) {
+            child[p][greater] = static_cast<int16_t>(r);
             parent[r] = static_cast<int16_t>(p);
-            sameLen[r] = static_cast<uint8_t>(i);
-            return;
+            break;
         }
-        p = link;
-        const int k = sameLen[p];
-        if (i > k) {
-            i = k;
-            cmp = key[i] - window[p + i];
-        } else if (i == k) {
-            i = Mismatch(key, window + p, i);
-            cmp = i < kLzhMaxMatch ? key[i] - window[p + i] : 0;
+        p = next;
+        const uint64_t head = LoadBigEndian(window + p + 1);
+        int shared;
+        if (head != keyHead) [[likely]] {
+            greater = keyHead > head;
+            shared = 1 + SharedBytes(keyHead, head);
+            if (shared <= kLzhThreshold) continue;
+        } else {
+            shared = CompareFrom9(key, window + p, greater);
         }
-        if (i <= kLzhThreshold) continue;
         const int d = ((r - p) & kLzhWindowMask) - 1;
-        if (i > matchLen) {
-            matchPos = static_cast<uint16_t>(d);
-            matchLen = static_cast<uint16_t>(i);
-            if (i >= kLzhMaxMatch) {
+        if (shared > bestLen) {
+            bestLen = shared;
+            bestPos = d;
+            if (shared >= kLzhMaxMatch) {
                 Replace(p, r);
-                return;
+                break;
             }
-        } else if (i == matchLen && d < matchPos) {
-            matchPos = static_cast<uint16_t>(d);
+        } else if (shared == bestLen && d < bestPos) {
+            bestPos = d;
         }
     }
+    matchLen = static_cast<uint16_t>(bestLen);
+    matchPos = static_cast<uint16_t>(bestPos);
 }
 
 // r takes the place of p, whose string is equal to r's over all 60 bytes.
 void LzhMatchFinder::Replace(int p, int r) {
-    sameLen[r] = sameLen[p];
     const int q = parent[p];
     parent[r] = static_cast<int16_t>(q);
-    left[r] = left[p];
-    right[r] = right[p];
-    parent[left[p]] = static_cast<int16_t>(r);
-    parent[right[p]] = static_cast<int16_t>(r);
+    child[r][kLeft] = child[p][kLeft];
+    child[r][kRight] = child[p][kRight];
+    parent[child[p][kLeft]] = static_cast<int16_t>(r);
+    parent[child[p][kRight]] = static_cast<int16_t>(r);
     SetParentLink(q, p, r);
     parent[p] = kLzhNil;
 }
 
-// In node or root q, the link that held oldChild now holds newChild.
-void LzhMatchFinder::SetParentLink(int q, int oldChild, int newChild) {
-    if (right[q] == oldChild)
-        right[q] = static_cast<int16_t>(newChild);
-    else
-        left[q] = static_cast<int16_t>(newChild);
-}
-
-void LzhMatchFinder::SetPrefixLen(int start, int a, int b) {
-    sameLen[b] = static_cast<uint8_t>(a >= kLzhWindowSize ? 1 : Mismatch(window + a, window + b, start));
-}
-
-void LzhMatchFinder::RelinkPrefix(int newParent, int old, int moved) {
-    if (sameLen[old] == sameLen[moved])
-        SetPrefixLen(sameLen[old], newParent, moved);
-    else if (sameLen[old] < sameLen[moved])
-        sameLen[moved] = sameLen[old];
-}
-
+// A node with one child gives its place to that child; one with two to the last node of its left subtree.
 void LzhMatchFinder::Delete(int p) {
     const int pp = parent[p];
     if (pp == kLzhNil) return;
     int q;
-    if (right[p] == kLzhNil) {
-        q = left[p];
-        if (q != kLzhNil) RelinkPrefix(pp, p, q);
-    } else if (left[p] == kLzhNil) {
-        q = right[p];
-        RelinkPrefix(pp, p, q);
+    if (child[p][kRight] == kLzhNil) {
+        q = child[p][kLeft];
+    } else if (child[p][kLeft] == kLzhNil) {
+        q = child[p][kRight];
     } else {
-        q = left[p];
-        if (right[q] != kLzhNil) {
-            do q = right[q]; while (right[q] != kLzhNil);
+        q = child[p][kLeft];
+        if (child[q][kRight] != kLzhNil) {
+            do q = child[q][kRight]; while (child[q][kRight] != kLzhNil);
             const int qp = parent[q];
-            const int ql = left[q];
-            if (ql != kLzhNil) RelinkPrefix(qp, q, ql);
-            SetPrefixLen(1, q, left[p]);
-            right[qp] = static_cast<int16_t>(ql);
+            const int ql = child[q][kLeft];
+            child[qp][kRight] = static_cast<int16_t>(ql);
             parent[ql] = static_cast<int16_t>(qp);
-            left[q] = left[p];
-            parent[left[p]] = static_cast<int16_t>(q);
+            child[q][kLeft] = child[p][kLeft];
+            parent[child[p][kLeft]] = static_cast<int16_t>(q);
         }
-        SetPrefixLen(1, pp, q);
-        SetPrefixLen(1, q, right[p]);
-        right[q] = right[p];
-        parent[right[p]] = static_cast<int16_t>(q);
+        child[q][kRight] = child[p][kRight];
+        parent[child[p][kRight]] = static_cast<int16_t>(q);
     }
     parent[q] = static_cast<int16_t>(pp);
     SetParentLink(pp, p, q);

@@ -1,28 +1,35 @@
 #pragma once
 // Match search of the LZH encoder: binary search trees over the window positions, one per hash of a
-// string's first three bytes, each node storing how many leading bytes its string shares with its
-// parent's so that a descent can skip bytes already known to be equal. The string of position r is the
-// 60 bytes from r on; strings equal over all 60 bytes replace each other.
+// string's first three bytes. The string of position r is the 60 bytes from r on; within a tree strings
+// are ordered byte by byte from their second byte, and strings equal over all 60 bytes replace each other.
+//
+// A descent compares eight bytes at a time, read big-endian so that one integer comparison gives both the
+// order of the two strings and, through the first differing bit, the length of their common prefix. That
+// makes a per-node record of the prefix shared with the parent unnecessary: the trees, and so the matches
+// found, are the same as a descent that skips bytes known to be equal would give.
 #include <cstdint>
 
 #include "archive/lzh/LzhConstants.h"
 
 namespace sp {
 
-inline constexpr int kLzhNil = kLzhWindowSize;          // no node
+inline constexpr int kLzhNil = kLzhWindowSize;            // no node
 inline constexpr int kLzhFirstRoot = kLzhWindowSize + 1;  // hash roots are 4097..8192
 inline constexpr int kLzhRootCount = 4096;
 // The window is followed by a mirror of its first 59 bytes, so 60 bytes compare from any position
-// without wrapping, and by a few bytes of padding for word-wise comparison.
+// without wrapping, and by padding for the last eight-byte read of a string.
 inline constexpr int kLzhEncoderWindowBytes = kLzhWindowSize + kLzhMaxMatch - 1;
 inline constexpr int kLzhWindowPadding = 8;
 
 struct LzhMatchFinder {
+    static constexpr int kLeft = 0;
+    static constexpr int kRight = 1;
+
     uint8_t window[kLzhEncoderWindowBytes + kLzhWindowPadding];
-    int16_t left[kLzhWindowSize + 1];
-    int16_t right[kLzhFirstRoot + kLzhRootCount];  // a root's tree hangs on its right link
-    int16_t parent[kLzhWindowSize + 2];            // entry kLzhNil takes writes through an absent child
-    uint8_t sameLen[kLzhWindowSize + 2];
+    // Children of each node; a root's tree hangs on its right link, and the entry of kLzhNil takes the
+    // writes made through an absent child.
+    int16_t child[kLzhFirstRoot + kLzhRootCount][2];
+    int16_t parent[kLzhWindowSize + 1];  // kLzhNil for a position in no tree; nodes or roots otherwise
     uint16_t matchPos;  // distance - 1 of the best match found by the last insertion
     uint16_t matchLen;  // its length; 0 when there is none of 3 bytes or more
 
@@ -35,9 +42,10 @@ struct LzhMatchFinder {
 
 private:
     void Replace(int p, int r);
-    void SetPrefixLen(int start, int a, int b);
-    void RelinkPrefix(int newParent, int old, int moved);
-    void SetParentLink(int q, int oldChild, int newChild);
+    // In node or root q, the link that held oldChild now holds newChild.
+    void SetParentLink(int q, int oldChild, int newChild) {
+        child[q][child[q][kRight] == oldChild ? kRight : kLeft] = static_cast<int16_t>(newChild);
+    }
 };
 
 }  // namespace sp

@@ -84,6 +84,13 @@ void LzhEncoder::Run() {
         s = (s + 1) & kLzhWindowMask;
         r = (r + 1) & kLzhWindowMask;
     };
+    // The oldest position leaves the trees and its byte makes room for the new one.
+    const auto put = [&](uint8_t byte) {
+        finder_.Delete(s);
+        window[s] = byte;
+        if (s < kLzhMaxMatch - 1) window[s + kLzhWindowSize] = byte;
+        advance();
+    };
     do {
         if (finder_.matchLen > len) finder_.matchLen = static_cast<uint16_t>(len);
         if (finder_.matchLen <= kLzhThreshold) {
@@ -95,11 +102,22 @@ void LzhEncoder::Run() {
         }
         const int last = finder_.matchLen;
         int i = 0;
-        for (; i < last && Read(c); ++i) {
-            finder_.Delete(s);
-            window[s] = c;
-            if (s < kLzhMaxMatch - 1) window[s + kLzhWindowSize] = c;
-            advance();
+        while (i < last && Read(c)) {
+            put(c);
+            ++i;
+            // Two insertions into different trees go together; the order of the tree operations stays
+            // as if they were made one by one.
+            if (i < last && finder_.Independent(r, s)) {
+                if (Read(c)) {
+                    const int first = r;
+                    put(c);
+                    ++i;
+                    finder_.InsertTwo(first);
+                    continue;
+                }
+                finder_.Insert(r);
+                break;
+            }
             finder_.Insert(r);
         }
         for (; i < last; ++i) {

@@ -48,48 +48,87 @@ void LzhMatchFinder::InitTree() {
     for (int i = 0; i < kLzhWindowSize; ++i) parent[i] = kLzhNil;
 }
 
-// Walks down r's tree from its root. Every node passed shares a prefix with r; the longest of 3 bytes or
+// A descent of r's tree from its root. Every node passed shares a prefix with r; the longest of 3 bytes or
 // more is the match, the nearest winning among equally long ones. A node equal to r over all 60 bytes
 // gives way to r; otherwise r hangs where the walk runs out.
-void LzhMatchFinder::Insert(int r) {
-    child[r][kLeft] = child[r][kRight] = kLzhNil;
-    const uint8_t* const key = window + r;
-    const uint64_t keyHead = LoadBigEndian(key + 1);  // bytes 1..8; byte 0 is the same in the whole tree
-    int p = RootOf(key);
-    int greater = 1;
+struct LzhMatchFinder::Descent {
+    int r;
+    uint64_t keyHead;  // bytes 1..8 of r's string; byte 0 is the same in the whole tree
+    int p;             // the node (or root) the walk stands on
+    int greater = 1;   // r sorts after p
     int bestLen = 0;
-    int bestPos = matchPos;
-    for (;;) {
-        const int next = child[p][greater];
+    int bestPos;
+
+    Descent(LzhMatchFinder& f, int position)
+        : r(position), keyHead(LoadBigEndian(f.window + position + 1)), p(RootOf(f.window + position)),
+          bestPos(f.matchPos) {
+        f.child[r][kLeft] = f.child[r][kRight] = kLzhNil;
+    }
+
+    // One node further down; false once r is in the tree.
+    [[gnu::always_inline]] bool Step(LzhMatchFinder& f) {
+        const int next = f.child[p][greater];
         if (next == kLzhNil) {
-            child[p][greater] = static_cast<int16_t>(r);
-            parent[r] = static_cast<int16_t>(p);
-            break;
+            f.child[p][greater] = static_cast<int16_t>(r);
+            f.parent[r] = static_cast<int16_t>(p);
+            return false;
         }
         p = next;
-        const uint64_t head = LoadBigEndian(window + p + 1);
+        const uint64_t head = LoadBigEndian(f.window + p + 1);
         int shared;
         if (head != keyHead) [[likely]] {
             greater = keyHead > head;
             shared = 1 + SharedBytes(keyHead, head);
-            if (shared <= kLzhThreshold) continue;
         } else {
-            shared = CompareFrom9(key, window + p, greater);
-        }
-        const int d = ((r - p) & kLzhWindowMask) - 1;
-        if (shared > bestLen) {
-            bestLen = shared;
-            bestPos = d;
+            shared = CompareFrom9(f.window + r, f.window + p, greater);
             if (shared >= kLzhMaxMatch) {
-                Replace(p, r);
-                break;
+                bestLen = shared;
+                bestPos = ((r - p) & kLzhWindowMask) - 1;
+                f.Replace(p, r);
+                return false;
             }
-        } else if (shared == bestLen && d < bestPos) {
-            bestPos = d;
         }
+        // Without branches: which node wins is as unpredictable as the data.
+        const int d = ((r - p) & kLzhWindowMask) - 1;
+        const int wins = (shared > kLzhThreshold) & ((shared > bestLen) | ((shared == bestLen) & (d < bestPos)));
+        const int mask = -wins;
+        bestPos ^= (bestPos ^ d) & mask;
+        bestLen ^= (bestLen ^ shared) & mask;
+        return true;
     }
-    matchLen = static_cast<uint16_t>(bestLen);
-    matchPos = static_cast<uint16_t>(bestPos);
+
+    void Report(LzhMatchFinder& f) const {
+        f.matchLen = static_cast<uint16_t>(bestLen);
+        f.matchPos = static_cast<uint16_t>(bestPos);
+    }
+};
+
+void LzhMatchFinder::Insert(int r) {
+    Descent walk(*this, r);
+    while (walk.Step(*this)) {
+    }
+    walk.Report(*this);
+}
+
+bool LzhMatchFinder::Independent(int r, int s) const {
+    const int root = RootOf(window + r);
+    return root != RootOf(window + ((r + 1) & kLzhWindowMask)) &&
+           (parent[s] == kLzhNil || root != RootOf(window + s));
+}
+
+// The two walks take turns, so that each one's memory reads overlap the other's.
+void LzhMatchFinder::InsertTwo(int r) {
+    Descent first(*this, r);
+    Descent second(*this, (r + 1) & kLzhWindowMask);
+    bool firstOn = true;
+    bool secondOn = true;
+    while (firstOn && secondOn) {
+        firstOn = first.Step(*this);
+        secondOn = second.Step(*this);
+    }
+    while (firstOn) firstOn = first.Step(*this);
+    while (secondOn) secondOn = second.Step(*this);
+    second.Report(*this);
 }
 
 // r takes the place of p, whose string is equal to r's over all 60 bytes.

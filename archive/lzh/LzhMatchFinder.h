@@ -40,7 +40,15 @@ struct LzhMatchFinder {
     // Takes position p out of its tree, if it is in one.
     void Delete(int p);
 
+    // Whether inserting r and then r + 1 may be done as one step before deleting position s (the position
+    // after r's write position) instead of around it: r's tree is neither r + 1's nor the tree s is in.
+    // Asked before s's byte is overwritten.
+    bool Independent(int r, int s) const;
+    // Inserts r and r + 1, which Independent allowed; the match is the one found for r + 1.
+    void InsertTwo(int r);
+
 private:
+    struct Descent;
     void Replace(int p, int r);
     // In node or root q, the link that held oldChild now holds newChild.
     void SetParentLink(int q, int oldChild, int newChild) {

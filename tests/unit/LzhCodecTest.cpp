@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -109,6 +110,55 @@ TEST(LzhCompress, StreamOfGeneratedTextIsPinned) {
     for (uint8_t b : coded) hash = (hash ^ b) * 1099511628211ull;
     EXPECT_EQ(kPinnedSize, coded.size());
     EXPECT_EQ(kPinnedHash, hash);
+}
+
+// Text of a few letters, with runs and copies from anywhere in the window: most strings share their tree
+// with their neighbours, many are equal over all 60 bytes, and the window wraps.
+std::vector<uint8_t> FewLetters(unsigned seed, int letters, size_t n) {
+    std::mt19937 random(seed);
+    std::vector<uint8_t> out;
+    while (out.size() < n) {
+        const uint32_t x = random();
+        if (x % 8 == 0 && out.size() > 100) {
+            const size_t from = out.size() - 1 - (x >> 8) % std::min<size_t>(out.size(), 4095);
+            for (size_t k = 0; k < 3 + (x >> 20) % 100; ++k) out.push_back(out[from + k]);
+        } else if (x % 8 == 1) {
+            out.insert(out.end(), (x >> 24) % 90, static_cast<uint8_t>('a' + (x >> 8) % letters));
+        } else {
+            out.push_back(static_cast<uint8_t>('a' + (x >> 8) % letters));
+        }
+    }
+    out.resize(n);
+    return out;
+}
+
+// The pins are the streams of an encoder that makes every tree operation one at a time, in the order the
+// format lays down; the encoder takes some of them together and must not change a byte.
+TEST(LzhCompress, StreamsOfFewLettersArePinned) {
+    struct Pin {
+        unsigned seed;
+        int letters;
+        size_t length;
+        size_t codedSize;
+        uint64_t hash;
+    };
+    const Pin pins[] = {
+        {1, 1, 4157, 115, 971424989258130364ull},     {2, 2, 4157, 293, 8604530689213117898ull},
+        {3, 3, 9001, 732, 7307728493294392608ull},    {4, 5, 12288, 1110, 1534055288490042363ull},
+        {5, 26, 20000, 2130, 15868444175170675958ull}, {6, 2, 61, 5, 2946241702425877390ull},
+        {7, 4, 4097, 394, 12103396144601536005ull},   {5, 3, 30000, 2060, 3847601545860296515ull},
+        {22, 8, 30000, 2974, 14591860539600690893ull}, {69, 2, 30000, 1599, 15532428769143557475ull},
+    };
+    for (const Pin& pin : pins) {
+        SCOPED_TRACE(pin.seed);
+        const auto plain = FewLetters(pin.seed, pin.letters, pin.length);
+        const auto coded = LzhEncode(plain);
+        EXPECT_EQ(plain, LzhDecode(coded, static_cast<int32_t>(plain.size())));
+        uint64_t hash = 14695981039346656037ull;  // FNV-1a
+        for (uint8_t b : coded) hash = (hash ^ b) * 1099511628211ull;
+        EXPECT_EQ(pin.codedSize, coded.size());
+        EXPECT_EQ(pin.hash, hash);
+    }
 }
 
 TEST(LzhCompress, EmptyInputWritesNothing) {

@@ -17,15 +17,14 @@ inline constexpr int kLzhNil = kLzhWindowSize;            // no node
 inline constexpr int kLzhFirstRoot = kLzhWindowSize + 1;  // hash roots are 4097..8192
 inline constexpr int kLzhRootCount = 4096;
 // The window is followed by a mirror of its first 59 bytes, so 60 bytes compare from any position
-// without wrapping, and by padding for the last eight-byte read of a string.
+// without wrapping; no read goes past a string's last byte.
 inline constexpr int kLzhEncoderWindowBytes = kLzhWindowSize + kLzhMaxMatch - 1;
-inline constexpr int kLzhWindowPadding = 8;
 
 struct LzhMatchFinder {
     static constexpr int kLeft = 0;
     static constexpr int kRight = 1;
 
-    uint8_t window[kLzhEncoderWindowBytes + kLzhWindowPadding];
+    uint8_t window[kLzhEncoderWindowBytes];
     // Children of each node; a root's tree hangs on its right link, and the entry of kLzhNil takes the
     // writes made through an absent child.
     int16_t child[kLzhFirstRoot + kLzhRootCount][2];
@@ -40,9 +39,9 @@ struct LzhMatchFinder {
     // Takes position p out of its tree, if it is in one.
     void Delete(int p);
 
-    // Whether inserting r and then r + 1 may be done as one step before deleting position s (the position
-    // after r's write position) instead of around it: r's tree is neither r + 1's nor the tree s is in.
-    // Asked before s's byte is overwritten.
+    // Whether the insertions of r and r + 1 may be made together after the deletion of s, which comes
+    // between them one by one: r's tree is neither r + 1's nor the one s is in. Asked before s's byte is
+    // overwritten.
     bool Independent(int r, int s) const;
     // Inserts r and r + 1, which Independent allowed; the match is the one found for r + 1.
     void InsertTwo(int r);

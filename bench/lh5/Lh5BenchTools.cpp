@@ -1,36 +1,12 @@
 #include "bench/lh5/Lh5BenchTools.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 
-#include <sys/resource.h>
 #include <time.h>
 
 namespace sp::bench {
-namespace {
-
-std::string Capture(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) throw std::runtime_error("cannot run: " + command);
-    std::string output;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-    return output;
-}
-
-double ChildrenCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-}  // namespace
 
 void Timing::KeepBest(const Timing& other) {
     wall = std::min(wall, other.wall);
@@ -43,18 +19,11 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void RunQuietly(const std::string& command) {
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + command);
-}
-
 Timing BestTimes(const std::string& command, int runs) {
     Timing best;
     for (int i = 0; i < runs; ++i) {
-        const double cpuStart = ChildrenCpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        RunQuietly(command);
-        best.KeepBest({std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                       ChildrenCpuSeconds() - cpuStart});
+        const ProcessTime t = RunQuietly(command);
+        best.KeepBest({t.wall, t.cpu});
     }
     return best;
 }
@@ -77,14 +46,6 @@ Timing JavaLh5EncodeBest(const std::filesystem::path& work, const std::vector<st
     }
     if (reported != passes) throw std::runtime_error("the Java encoder did not report");
     return best;
-}
-
-long PeakResidentKilobytes(const std::string& command) {
-    const std::string report = Capture("/usr/bin/time -v " + command + " 2>&1 >/dev/null");
-    const std::string key = "Maximum resident set size (kbytes):";
-    const size_t at = report.find(key);
-    if (at == std::string::npos) throw std::runtime_error("no memory report from /usr/bin/time");
-    return std::stol(report.substr(at + key.size()));
 }
 
 }  // namespace sp::bench

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/ProcessTools.h"
+
 namespace sp::bench {
 
 // Wall time and CPU time (user + system) of a piece of work, in seconds. On a busy machine the CPU time
@@ -17,9 +19,6 @@ struct Timing {
 // CPU time of this process so far.
 double ProcessCpuSeconds();
 
-// Runs a shell command with its output discarded; raises when it fails.
-void RunQuietly(const std::string& command);
-
 // The shortest wall and CPU times of `runs` runs of a shell command (CPU time of its processes).
 Timing BestTimes(const std::string& command, int runs);
 
@@ -27,8 +26,5 @@ Timing BestTimes(const std::string& command, int runs);
 // memory; returns the shortest pass (CPU time of the encoding thread) and leaves the archive in
 // work/jlha-lib.lzh.
 Timing JavaLh5EncodeBest(const std::filesystem::path& work, const std::vector<std::string>& files, int passes);
-
-// Peak resident set size of a command, from /usr/bin/time -v.
-long PeakResidentKilobytes(const std::string& command);
 
 }  // namespace sp::bench

@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/ProcessTools.h"
+
 namespace sp::bench {
-
-struct ProcessTime {
-    double cpu = 0;   // user + system seconds of the process and its children
-    double wall = 0;  // elapsed seconds
-};
-
-// Runs a shell command with its output discarded; raises std::runtime_error when it fails.
-ProcessTime RunQuietly(const std::string& command);
 
 // The run of `runs` with the least CPU time.
 ProcessTime BestRun(const std::string& command, int runs);
@@ -25,8 +19,5 @@ struct JavaEncodeTimes {
 // Compiles the jlha writer and has it encode `files` as "-lh1-".
 JavaEncodeTimes JavaLh1Encode(const std::filesystem::path& work, const std::vector<std::string>& files,
                               int passes);
-
-// Peak resident set size in kilobytes of the command, as /usr/bin/time -v reports it.
-long PeakResidentKilobytes(const std::string& command);
 
 }  // namespace sp::bench

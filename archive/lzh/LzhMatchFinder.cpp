@@ -1,6 +1,7 @@
 #include "archive/lzh/LzhMatchFinder.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace sp {
@@ -19,7 +20,7 @@ inline int SharedBytes(uint64_t x, uint64_t y) { return std::countl_zero(x ^ y) 
 
 // Compares the strings at a and b, known to be equal before offset 9: returns their common prefix (at
 // most 60) and sets `greater` when a sorts after b (equal strings count as greater).
-int CompareFrom9(const uint8_t* a, const uint8_t* b, int& greater) {
+[[gnu::always_inline]] inline int CompareFrom9(const uint8_t* a, const uint8_t* b, int& greater) {
     constexpr int kLastWord = kLzhMaxMatch - 8;  // 52: the word that ends at the string's last byte
     for (int offset = 9; offset < kLastWord; offset += 8) {
         const uint64_t x = LoadBigEndian(a + offset);
@@ -35,17 +36,17 @@ int CompareFrom9(const uint8_t* a, const uint8_t* b, int& greater) {
     return x == y ? kLzhMaxMatch : kLastWord + SharedBytes(x, y);
 }
 
-inline int RootOf(const uint8_t* s) {
+inline int RootSlotOf(const uint8_t* s) {
     const unsigned x = s[1] ^ s[2];
     const unsigned h = (x ^ (x >> 4)) & 0x0F;
-    return kLzhFirstRoot + s[0] + 256 * static_cast<int>(h);
+    return LzhMatchFinder::kFirstRootSlot + s[0] + 256 * static_cast<int>(h);
 }
 
 }  // namespace
 
 void LzhMatchFinder::InitTree() {
-    for (int i = kLzhFirstRoot; i < kLzhFirstRoot + kLzhRootCount; ++i) child[i][kRight] = kLzhNil;
-    for (int i = 0; i < kLzhWindowSize; ++i) parent[i] = kLzhNil;
+    for (int i = kFirstRootSlot; i < kSlotCount; ++i) slot[i] = kLzhNil;
+    for (int i = 0; i < kLzhWindowSize; ++i) parentSlot[i] = kNoSlot;
 }
 
 // A descent of r's tree from its root. Every node passed shares a prefix with r; the longest of 3 bytes or
@@ -54,38 +55,47 @@ void LzhMatchFinder::InitTree() {
 struct LzhMatchFinder::Descent {
     int r;
     uint64_t keyHead;  // bytes 1..8 of r's string; byte 0 is the same in the whole tree
-    int p;             // the node (or root) the walk stands on
-    int greater = 1;   // r sorts after p
+    uint64_t keyLink;  // the leading bits of keyHead, as a link to r carries them
+    size_t at;         // the slot the walk follows next
     int bestLen = 0;
     int bestPos;
 
     Descent(LzhMatchFinder& f, int position)
-        : r(position), keyHead(LoadBigEndian(f.window + position + 1)), p(RootOf(f.window + position)),
-          bestPos(f.matchPos) {
-        f.child[r][kLeft] = f.child[r][kRight] = kLzhNil;
+        : r(position), keyHead(LoadBigEndian(f.window + position + 1)), keyLink(keyHead & ~kNodeMask),
+          at(RootSlotOf(f.window + position)), bestPos(f.matchPos) {
+        f.slot[2 * r] = f.slot[2 * r + 1] = kLzhNil;
     }
 
     // One node further down; false once r is in the tree.
     [[gnu::always_inline]] bool Step(LzhMatchFinder& f) {
-        const int next = f.child[p][greater];
-        if (next == kLzhNil) {
-            f.child[p][greater] = static_cast<int16_t>(r);
-            f.parent[r] = static_cast<int16_t>(p);
+        const uint64_t link = f.slot[at];
+        const size_t node = link & kNodeMask;
+        const int p = static_cast<int>(node);
+        if (p == kLzhNil) {
+            f.Link(static_cast<int>(at), keyLink | static_cast<uint64_t>(r));
             return false;
         }
-        p = next;
-        const uint64_t head = LoadBigEndian(f.window + p + 1);
+        const uint64_t differ = (link ^ keyLink) & ~kNodeMask;
+        size_t greater;
         int shared;
-        if (head != keyHead) [[likely]] {
-            greater = keyHead > head;
-            shared = 1 + SharedBytes(keyHead, head);
+        if (differ != 0) [[likely]] {
+            greater = link < keyLink;  // decided by the leading bits, which differ
+            shared = 1 + (std::countl_zero(differ) >> 3);
         } else {
-            shared = CompareFrom9(f.window + r, f.window + p, greater);
-            if (shared >= kLzhMaxMatch) {
-                bestLen = shared;
-                bestPos = ((r - p) & kLzhWindowMask) - 1;
-                f.Replace(p, r);
-                return false;
+            const uint64_t head = LoadBigEndian(f.window + p + 1);
+            if (head != keyHead) {
+                greater = keyHead > head;
+                shared = 1 + SharedBytes(keyHead, head);
+            } else {
+                int later;
+                shared = CompareFrom9(f.window + r, f.window + p, later);
+                greater = static_cast<size_t>(later);
+                if (shared >= kLzhMaxMatch) {
+                    bestLen = shared;
+                    bestPos = ((r - p) & kLzhWindowMask) - 1;
+                    f.Replace(p, r, static_cast<int>(at));
+                    return false;
+                }
             }
         }
         // Without branches: which node wins is as unpredictable as the data.
@@ -94,6 +104,7 @@ struct LzhMatchFinder::Descent {
         const int mask = -wins;
         bestPos ^= (bestPos ^ d) & mask;
         bestLen ^= (bestLen ^ shared) & mask;
+        at = 2 * node + greater;
         return true;
     }
 
@@ -111,9 +122,9 @@ void LzhMatchFinder::Insert(int r) {
 }
 
 bool LzhMatchFinder::Independent(int r, int s) const {
-    const int root = RootOf(window + r);
-    return root != RootOf(window + ((r + 1) & kLzhWindowMask)) &&
-           (parent[s] == kLzhNil || root != RootOf(window + s));
+    const int root = RootSlotOf(window + r);
+    return root != RootSlotOf(window + ((r + 1) & kLzhWindowMask)) &&
+           (parentSlot[s] == kNoSlot || root != RootSlotOf(window + s));
 }
 
 // The two walks take turns, so that each one's memory reads overlap the other's.
@@ -131,44 +142,38 @@ void LzhMatchFinder::InsertTwo(int r) {
     second.Report(*this);
 }
 
-// r takes the place of p, whose string is equal to r's over all 60 bytes.
-void LzhMatchFinder::Replace(int p, int r) {
-    const int q = parent[p];
-    parent[r] = static_cast<int16_t>(q);
-    child[r][kLeft] = child[p][kLeft];
-    child[r][kRight] = child[p][kRight];
-    parent[child[p][kLeft]] = static_cast<int16_t>(r);
-    parent[child[p][kRight]] = static_cast<int16_t>(r);
-    SetParentLink(q, p, r);
-    parent[p] = kLzhNil;
+// r takes the place of p, whose string is equal to r's over all 60 bytes; linkSlot is where p hangs.
+void LzhMatchFinder::Replace(int p, int r, int linkSlot) {
+    Link(2 * r, slot[2 * p]);
+    Link(2 * r + 1, slot[2 * p + 1]);
+    Link(linkSlot, (slot[linkSlot] & ~kNodeMask) | static_cast<uint64_t>(r));
+    parentSlot[p] = kNoSlot;
 }
 
 // A node with one child gives its place to that child; one with two to the last node of its left subtree.
 void LzhMatchFinder::Delete(int p) {
-    const int pp = parent[p];
-    if (pp == kLzhNil) return;
-    int q;
-    if (child[p][kRight] == kLzhNil) {
-        q = child[p][kLeft];
-    } else if (child[p][kLeft] == kLzhNil) {
-        q = child[p][kRight];
+    const int at = parentSlot[p];
+    if (at == kNoSlot) return;
+    uint64_t moved;
+    if (ChildOf(p, kRight) == kLzhNil) {
+        moved = slot[2 * p];
+    } else if (ChildOf(p, kLeft) == kLzhNil) {
+        moved = slot[2 * p + 1];
     } else {
-        q = child[p][kLeft];
-        if (child[q][kRight] != kLzhNil) {
-            do q = child[q][kRight]; while (child[q][kRight] != kLzhNil);
-            const int qp = parent[q];
-            const int ql = child[q][kLeft];
-            child[qp][kRight] = static_cast<int16_t>(ql);
-            parent[ql] = static_cast<int16_t>(qp);
-            child[q][kLeft] = child[p][kLeft];
-            parent[child[p][kLeft]] = static_cast<int16_t>(q);
+        moved = slot[2 * p];
+        int q = static_cast<int>(moved & kNodeMask);
+        if (ChildOf(q, kRight) != kLzhNil) {
+            do {
+                moved = slot[2 * q + 1];
+                q = static_cast<int>(moved & kNodeMask);
+            } while (ChildOf(q, kRight) != kLzhNil);
+            Link(parentSlot[q], slot[2 * q]);
+            Link(2 * q, slot[2 * p]);
         }
-        child[q][kRight] = child[p][kRight];
-        parent[child[p][kRight]] = static_cast<int16_t>(q);
+        Link(2 * q + 1, slot[2 * p + 1]);
     }
-    parent[q] = static_cast<int16_t>(pp);
-    SetParentLink(pp, p, q);
-    parent[p] = kLzhNil;
+    Link(at, moved);
+    parentSlot[p] = kNoSlot;
 }
 
 }  // namespace sp

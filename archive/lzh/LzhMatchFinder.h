@@ -3,18 +3,19 @@
 // string's first three bytes. The string of position r is the 60 bytes from r on; within a tree strings
 // are ordered byte by byte from their second byte, and strings equal over all 60 bytes replace each other.
 //
-// A descent compares eight bytes at a time, read big-endian so that one integer comparison gives both the
-// order of the two strings and, through the first differing bit, the length of their common prefix. That
-// makes a per-node record of the prefix shared with the parent unnecessary: the trees, and so the matches
-// found, are the same as a descent that skips bytes known to be equal would give.
+// A link to a node carries, beside the node's number, the first bytes of the node's string (from its
+// second byte on, big-endian, so that integer order is string order). A descent thus learns which way to
+// go and how long a prefix it shares with the node from the one read that finds the node; only strings
+// that agree over all those bytes are read from the window. A string's bytes stay as they are while its
+// position is in a tree, so a link never goes stale. The trees, and so the matches found, are the ones a
+// descent comparing byte by byte would give.
 #include <cstdint>
 
 #include "archive/lzh/LzhConstants.h"
 
 namespace sp {
 
-inline constexpr int kLzhNil = kLzhWindowSize;            // no node
-inline constexpr int kLzhFirstRoot = kLzhWindowSize + 1;  // hash roots are 4097..8192
+inline constexpr int kLzhNil = kLzhWindowSize;  // no node
 inline constexpr int kLzhRootCount = 4096;
 // The window is followed by a mirror of its first 59 bytes, so 60 bytes compare from any position
 // without wrapping; no read goes past a string's last byte.
@@ -23,12 +24,19 @@ inline constexpr int kLzhEncoderWindowBytes = kLzhWindowSize + kLzhMaxMatch - 1;
 struct LzhMatchFinder {
     static constexpr int kLeft = 0;
     static constexpr int kRight = 1;
+    // Link slots: node n's children are in slots 2n and 2n + 1 (kLzhNil's two take the writes made
+    // through an absent child); each tree's root link follows them.
+    static constexpr int kFirstRootSlot = 2 * (kLzhNil + 1);
+    static constexpr int kSlotCount = kFirstRootSlot + kLzhRootCount;
+    static constexpr uint16_t kNoSlot = 0xFFFF;  // a position in no tree
+    static constexpr int kNodeBits = 13;
+    static constexpr uint64_t kNodeMask = (uint64_t{1} << kNodeBits) - 1;
 
     uint8_t window[kLzhEncoderWindowBytes];
-    // Children of each node; a root's tree hangs on its right link, and the entry of kLzhNil takes the
-    // writes made through an absent child.
-    int16_t child[kLzhFirstRoot + kLzhRootCount][2];
-    int16_t parent[kLzhWindowSize + 1];  // kLzhNil for a position in no tree; nodes or roots otherwise
+    // A link: the node's number in the low 13 bits, the leading bits of its string from the second byte
+    // in the others.
+    uint64_t slot[kSlotCount];
+    uint16_t parentSlot[kLzhNil + 1];  // the slot that links to each position, kNoSlot if none
     uint16_t matchPos;  // distance - 1 of the best match found by the last insertion
     uint16_t matchLen;  // its length; 0 when there is none of 3 bytes or more
 
@@ -48,11 +56,13 @@ struct LzhMatchFinder {
 
 private:
     struct Descent;
-    void Replace(int p, int r);
-    // In node or root q, the link that held oldChild now holds newChild.
-    void SetParentLink(int q, int oldChild, int newChild) {
-        child[q][child[q][kRight] == oldChild ? kRight : kLeft] = static_cast<int16_t>(newChild);
+    void Replace(int p, int r, int linkSlot);
+    // The slot `at` now holds `link`; its node learns where it hangs.
+    void Link(int at, uint64_t link) {
+        slot[at] = link;
+        parentSlot[link & kNodeMask] = static_cast<uint16_t>(at);
     }
+    int ChildOf(int n, int side) const { return static_cast<int>(slot[2 * n + side] & kNodeMask); }
 };
 
 }  // namespace sp

@@ -1,6 +1,8 @@
 #include "archive/lzh/LzhModel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace sp {
 namespace {
@@ -25,7 +27,7 @@ void LzhStartModel(LzhModel& m) {
         m.child[j] = static_cast<int16_t>(i);
         m.parent[i] = m.parent[i + 1] = static_cast<int16_t>(j);
     }
-    m.freq[kLzhNodeCount] = kSentinel;
+    std::fill(std::begin(m.freq) + kLzhNodeCount, std::end(m.freq), kSentinel);
     m.parent[kLzhRoot] = 0;
 }
 

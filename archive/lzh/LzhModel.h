@@ -5,14 +5,20 @@
 // 626. `child[n]` is either 627 + symbol for a leaf or the index of the node's first child, whose sibling
 // is the next node. `parent` holds the parent of every node and, at 627 + symbol, the leaf of the symbol.
 // All counts are 16-bit; the root is rescaled when it reaches 0x8000, so no count overflows.
+#include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "archive/lzh/LzhConstants.h"
 
 namespace sp {
 
 struct LzhModel {
-    uint16_t freq[kLzhNodeCount + 1];  // the last entry is a sentinel that stops upward scans: 0xFFFF
+    // The entry after the last node is a sentinel that stops upward scans: 0xFFFF. The scan reads up to
+    // seven more.
+    uint16_t freq[kLzhNodeCount + 8];
     int16_t child[kLzhNodeCount];
     int16_t parent[kLzhNodeCount + kLzhSymbolCount];
 };
@@ -24,6 +30,22 @@ void LzhStartModel(LzhModel& model);
 void LzhRescale(LzhModel& model);
 
 namespace lzh_detail {
+
+// The first node from `from` on whose count is `k` or more; the sentinel ends the search.
+inline int FirstNotBelow(const LzhModel& m, int from, uint16_t k) {
+#if defined(__SSE2__)
+    const __m128i limit = _mm_set1_epi16(static_cast<short>(k - 1));
+    for (;; from += 8) {
+        const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.freq + from));
+        const __m128i below = _mm_cmpeq_epi16(_mm_subs_epu16(counts, limit), _mm_setzero_si128());
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(below));
+        if (mask != 0xFFFF) return from + (std::countr_one(mask) >> 1);
+    }
+#else
+    while (m.freq[from] < k) ++from;
+    return from;
+#endif
+}
 
 // Points the subtree (leaf or pair of children) `x` at `node`.
 inline void LinkChild(LzhModel& m, int x, int node) {
@@ -44,8 +66,7 @@ inline void LzhUpdateModel(LzhModel& m, int symbol) {
         const uint16_t k = static_cast<uint16_t>(m.freq[c] + 1);
         m.freq[c] = k;
         if (k > m.freq[c + 1]) {
-            int l = c + 1;
-            while (m.freq[l + 1] < k) ++l;
+            const int l = lzh_detail::FirstNotBelow(m, c + 2, k) - 1;
             m.freq[c] = m.freq[l];
             m.freq[l] = k;
             const int childC = m.child[c];

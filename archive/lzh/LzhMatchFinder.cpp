@@ -1,5 +1,6 @@
 #include "archive/lzh/LzhMatchFinder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -57,12 +58,11 @@ struct LzhMatchFinder::Descent {
     uint64_t keyHead;  // bytes 1..8 of r's string; byte 0 is the same in the whole tree
     uint64_t keyLink;  // the leading bits of keyHead, as a link to r carries them
     size_t at;         // the slot the walk follows next
-    int bestLen = 0;
-    int bestPos;
+    int best = 0;      // the Score of the best node so far
 
     Descent(LzhMatchFinder& f, int position)
         : r(position), keyHead(LoadBigEndian(f.window + position + 1)), keyLink(keyHead & ~kNodeMask),
-          at(RootSlotOf(f.window + position)), bestPos(f.matchPos) {
+          at(RootSlotOf(f.window + position)) {
         f.slot[2 * r] = f.slot[2 * r + 1] = kLzhNil;
     }
 
@@ -91,26 +91,31 @@ struct LzhMatchFinder::Descent {
                 shared = CompareFrom9(f.window + r, f.window + p, later);
                 greater = static_cast<size_t>(later);
                 if (shared >= kLzhMaxMatch) {
-                    bestLen = shared;
-                    bestPos = ((r - p) & kLzhWindowMask) - 1;
+                    best = Score(shared, ((r - p) & kLzhWindowMask) - 1);
                     f.Replace(p, r, static_cast<int>(at));
                     return false;
                 }
             }
         }
-        // Without branches: which node wins is as unpredictable as the data.
+        // The best node has the highest score: the longest match, then the nearest.
         const int d = ((r - p) & kLzhWindowMask) - 1;
-        const int wins = (shared > kLzhThreshold) & ((shared > bestLen) | ((shared == bestLen) & (d < bestPos)));
-        const int mask = -wins;
-        bestPos ^= (bestPos ^ d) & mask;
-        bestLen ^= (bestLen ^ shared) & mask;
+        best = std::max(best, Score(shared, d));
         at = 2 * node + greater;
         return true;
     }
 
+    // Orders nodes by shared length, then by nearness (d = distance - 1).
+    static int Score(int shared, int d) { return shared << 12 | (kLzhWindowMask - d); }
+
+    // Without a match of 3 bytes or more, matchPos keeps its old value.
     void Report(LzhMatchFinder& f) const {
-        f.matchLen = static_cast<uint16_t>(bestLen);
-        f.matchPos = static_cast<uint16_t>(bestPos);
+        const int len = best >> 12;
+        if (len > kLzhThreshold) {
+            f.matchLen = static_cast<uint16_t>(len);
+            f.matchPos = static_cast<uint16_t>(kLzhWindowMask - (best & kLzhWindowMask));
+        } else {
+            f.matchLen = 0;
+        }
     }
 };
 

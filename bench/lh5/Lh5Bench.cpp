@@ -2,6 +2,7 @@
 // the same streams and jlha compressing the same files, measured in the same run.
 //
 //   bench_lh5 [corpus megabytes, default 32]
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,8 +14,8 @@
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
-#include "archive/RunCodec.h"
 #include "bench/lh5/Lh5BenchTools.h"
+#include "support/CodecRuns.h"
 #include "support/LhaArchive.h"
 #include "support/RealFiles.h"
 
@@ -25,23 +26,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPasses = 3;
-
-std::vector<uint8_t> RunLh5(const std::vector<uint8_t>& input, bool expand, int32_t count) {
-    MemoryStream source(input);
-    MemoryStream destination;
-    CodecPass pass;
-    pass.source = &source;
-    pass.destination = &destination;
-    pass.sourceSize = static_cast<int32_t>(input.size());
-    pass.expandedSize = count;
-    pass.method = kMethodLh5;
-    pass.expand = expand;
-    pass.compressBudget = kUnlimitedBudget;
-    TCompThreadSafety state;
-    uint32_t checksum = 0;
-    RunCodecPass(state, pass, checksum);
-    return destination.Bytes();
-}
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -84,9 +68,12 @@ void PrintComparison(const char* what, const Speed& ours, const char* other, con
                 target);
 }
 
-int Main(int argc, char** argv) {
-    const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 32;
+int Main(size_t megabytes) {
     const auto corpus = test::RealFileCorpus(megabytes << 20);
+    if (corpus.empty()) {
+        std::fprintf(stderr, "bench_lh5: no readable files found for the corpus\n");
+        return 1;
+    }
     const fs::path work = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bench-work" / "lh5";
     fs::remove_all(work);
     fs::create_directories(work);
@@ -105,11 +92,11 @@ int Main(int argc, char** argv) {
     // Our codec, in memory through the byte layer.
     std::vector<std::vector<uint8_t>> coded(corpus.size());
     const Timing encodeTime = BestInProcess([&] {
-        for (size_t i = 0; i < corpus.size(); ++i) coded[i] = RunLh5(corpus[i].bytes, false, 0);
+        for (size_t i = 0; i < corpus.size(); ++i) coded[i] = test::EncodeWhole(corpus[i].bytes, kMethodLh5);
     });
     const Timing decodeTime = BestInProcess([&] {
         for (size_t i = 0; i < corpus.size(); ++i) {
-            if (RunLh5(coded[i], true, static_cast<int32_t>(corpus[i].bytes.size())) != corpus[i].bytes) {
+            if (test::DecodeWhole(coded[i], kMethodLh5, static_cast<int32_t>(corpus[i].bytes.size())) != corpus[i].bytes) {
                 std::fprintf(stderr, "round trip failed: %s\n", corpus[i].path.c_str());
                 std::exit(1);
             }
@@ -181,4 +168,10 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace sp::bench
 
-int main(int argc, char** argv) { return sp::bench::Main(argc, argv); }
+int main(int argc, char** argv) {
+    CLI::App app("LH5 codec benchmark", "bench_lh5");
+    size_t megabytes = 32;
+    app.add_option("megabytes", megabytes, "corpus size in MB")->check(CLI::Range(1, 4096));
+    CLI11_PARSE(app, argc, argv);
+    return sp::bench::Main(megabytes);
+}

@@ -3,18 +3,18 @@
 // the same files as "-lh1-", measured in the same run; then the peak memory of `setuppack decode -m lzh`.
 //
 //   bench_lzh [corpus megabytes, default 8] [--codec-only]   (--codec-only: our two directions alone)
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
-#include "archive/RunCodec.h"
 #include "bench/lzh/ExternalTools.h"
+#include "support/CodecRuns.h"
 #include "support/LhaArchive.h"
 #include "support/RealFiles.h"
 
@@ -25,24 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr int kRuns = 3;
 constexpr int kJavaPasses = 6;
-
-std::vector<uint8_t> RunPass(const std::vector<uint8_t>& input, bool expand, int32_t expandedSize) {
-    MemoryStream source(input);
-    MemoryStream destination;
-    destination.Bytes().reserve(expand ? static_cast<size_t>(expandedSize) + 64 : input.size());
-    CodecPass pass;
-    pass.source = &source;
-    pass.destination = &destination;
-    pass.sourceSize = static_cast<int32_t>(input.size());
-    pass.expandedSize = expandedSize;
-    pass.method = kMethodLzh;
-    pass.expand = expand;
-    pass.compressBudget = kUnlimitedBudget;
-    TCompThreadSafety state;
-    uint32_t checksum = 0;
-    RunCodecPass(state, pass, checksum);
-    return std::move(destination.Bytes());
-}
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -71,20 +53,24 @@ double Mb(size_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
 int Main(size_t megabytes, bool codecOnly) {
     const auto corpus = test::RealFileCorpus(megabytes << 20, 2u << 20);
+    if (corpus.empty()) {
+        std::fprintf(stderr, "bench_lzh: no readable files found for the corpus\n");
+        return 1;
+    }
     size_t total = 0;
     for (const auto& file : corpus) total += file.bytes.size();
     std::printf("corpus: %zu real files, %.2f MB\n", corpus.size(), Mb(total));
 
     std::vector<std::vector<uint8_t>> coded(corpus.size());
     const double encodeSeconds = BestSeconds([&] {
-        for (size_t i = 0; i < corpus.size(); ++i) coded[i] = RunPass(corpus[i].bytes, false, 0);
+        for (size_t i = 0; i < corpus.size(); ++i) coded[i] = test::EncodeWhole(corpus[i].bytes, kMethodLzh);
     });
     size_t codedTotal = 0;
     for (const auto& c : coded) codedTotal += c.size();
     bool roundTrip = true;
     const double decodeSeconds = BestSeconds([&] {
         for (size_t i = 0; i < corpus.size(); ++i) {
-            const auto out = RunPass(coded[i], true, static_cast<int32_t>(corpus[i].bytes.size()));
+            const auto out = test::DecodeWhole(coded[i], kMethodLzh, static_cast<int32_t>(corpus[i].bytes.size()));
             roundTrip = roundTrip && out == corpus[i].bytes;
         }
     });
@@ -157,7 +143,11 @@ int Main(size_t megabytes, bool codecOnly) {
 }  // namespace sp::bench
 
 int main(int argc, char** argv) {
-    const size_t megabytes = argc > 1 ? static_cast<size_t>(std::atoi(argv[1])) : 8;
-    const bool codecOnly = argc > 2 && std::string(argv[2]) == "--codec-only";
+    CLI::App app("LZH codec benchmark", "bench_lzh");
+    size_t megabytes = 8;
+    bool codecOnly = false;
+    app.add_option("megabytes", megabytes, "corpus size in MB")->check(CLI::Range(1, 4096));
+    app.add_flag("--codec-only", codecOnly, "time our two directions alone");
+    CLI11_PARSE(app, argc, argv);
     return sp::bench::Main(megabytes, codecOnly);
 }

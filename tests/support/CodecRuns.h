@@ -1,7 +1,8 @@
 #pragma once
-// Whole-buffer runs of one codec through the byte layer, as the codec tests use them: encoding without
-// the archive's output budget, decoding to a given count.
+// Whole-buffer runs of one codec through the byte layer, as the codec tests and benchmarks use them:
+// encoding without the archive's output budget, decoding to a given count.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "archive/RunCodec.h"
@@ -13,6 +14,7 @@ inline std::vector<uint8_t> RunWholeBuffer(const std::vector<uint8_t>& input, ui
                                            int32_t expandedSize, uint32_t* checksum) {
     MemoryStream source(input);
     MemoryStream destination;
+    destination.Bytes().reserve(expand ? static_cast<size_t>(expandedSize) : input.size());
     CodecPass pass;
     pass.source = &source;
     pass.destination = &destination;
@@ -25,7 +27,7 @@ inline std::vector<uint8_t> RunWholeBuffer(const std::vector<uint8_t>& input, ui
     uint32_t sum = 0;
     RunCodecPass(state, pass, sum);
     if (checksum) *checksum = sum;
-    return destination.Bytes();
+    return std::move(destination.Bytes());
 }
 
 inline std::vector<uint8_t> EncodeWhole(const std::vector<uint8_t>& plain, uint8_t method,

@@ -161,9 +161,18 @@ e2e_reg_query() {
   tr -d '\r' <"$out" | sed -n 's/^    .*    REG_[A-Z_]*//p' | sed 's/^    //' | head -n 1
 }
 
-# True when the registry key exists.
+# True when the registry key exists. What reg printed, and its status, stay in E2E_WORK/reg-exists.out for
+# a failure message.
 e2e_reg_exists() {
-  e2e_wine 30 reg query "$1" >/dev/null 2>&1
+  local status=0
+  e2e_wine 30 reg query "$1" >"$E2E_WORK/reg-exists.out" 2>&1 </dev/null || status=$?
+  printf 'reg query status %d\n' "$status" >>"$E2E_WORK/reg-exists.out"
+  return "$status"
+}
+
+# The last e2e_reg_exists answer, on one line.
+e2e_reg_said() {
+  tr -d '\r' <"$E2E_WORK/reg-exists.out" | tr '\n' ' ' | cut -c 1-400
 }
 
 # Writes a string value (empty NAME: the default value): e2e_reg_add KEY NAME DATA

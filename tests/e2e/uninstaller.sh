@@ -83,8 +83,8 @@ expect_keys() {  # expect_keys present|absent KEY...
   local want=$1 key
   shift
   for key in "$@"; do
-    if [ "$want" = present ]; then e2e_reg_exists "$key" || e2e_fail "key $key is missing"
-    else ! e2e_reg_exists "$key" || e2e_fail "key $key is still there"; fi
+    if [ "$want" = present ]; then e2e_reg_exists "$key" || e2e_fail "key $key is missing ($(e2e_reg_said))"
+    else ! e2e_reg_exists "$key" || e2e_fail "key $key is still there ($(e2e_reg_said))"; fi
   done
 }
 expect_exit() {

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "archive/ArchiveFormat.h"
 #include "bench/lh5/Lh5BenchTools.h"
 #include "support/CodecRuns.h"
+#include "support/InteropFiles.h"
 #include "support/LhaArchive.h"
 #include "support/RealFiles.h"
 
@@ -26,16 +26,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPasses = 3;
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The shortest of kPasses runs of `body`.
 template <typename Body>
@@ -83,7 +73,7 @@ int Main(size_t megabytes) {
     std::vector<uint8_t> everything;
     for (const auto& file : corpus) {
         names.push_back("f" + std::to_string(names.size()));
-        WriteFile(work / names.back(), file.bytes);
+        test::WriteFile(work / names.back(), file.bytes);
         everything.insert(everything.end(), file.bytes.begin(), file.bytes.end());
         total += file.bytes.size();
     }
@@ -113,7 +103,7 @@ int Main(size_t megabytes) {
         ourCoded += coded[i].size();
     }
     archive.push_back(0);
-    WriteFile(work / "ours.lzh", archive);
+    test::WriteFile(work / "ours.lzh", archive);
     RunQuietly("lhasa -tq " + (work / "ours.lzh").string());
     const Timing lhasaTime = BestTimes("lhasa -pq " + (work / "ours.lzh").string(), kPasses);
 
@@ -129,7 +119,7 @@ int Main(size_t megabytes) {
     std::map<std::string, size_t> index;
     for (size_t i = 0; i < names.size(); ++i) index[names[i]] = i;
     size_t jlhaLh5 = 0, oursSameFiles = 0, jlhaAll = 0;
-    for (const auto& member : test::ReadLhaArchive(ReadFile(work / "jlha.lzh"))) {
+    for (const auto& member : test::ReadLhaArchive(test::ReadFile(work / "jlha.lzh"))) {
         jlhaAll += member.coded.size();
         if (member.method != "-lh5-") continue;
         jlhaLh5 += member.coded.size();
@@ -137,7 +127,7 @@ int Main(size_t megabytes) {
     }
 
     // Peak memory of the command-line codec over the whole corpus as one file.
-    WriteFile(work / "all.bin", everything);
+    test::WriteFile(work / "all.bin", everything);
     const std::string tool = SP_SETUPPACK_PATH;
     const long encodeKb = PeakResidentKilobytes(tool + " encode -m lh5 " + (work / "all.bin").string() + " " +
                                                 (work / "all.lh5").string());
@@ -145,7 +135,7 @@ int Main(size_t megabytes) {
                                                 " " + (work / "all.lh5").string() + " " + (work / "back.bin").string());
     const long storeKb = PeakResidentKilobytes(tool + " encode -m non " + (work / "all.bin").string() + " " +
                                                (work / "all.non").string());
-    if (ReadFile(work / "back.bin") != everything) {
+    if (test::ReadFile(work / "back.bin") != everything) {
         std::fprintf(stderr, "setuppack round trip failed\n");
         return 1;
     }

@@ -8,13 +8,13 @@
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
 #include "bench/lzh/ExternalTools.h"
 #include "support/CodecRuns.h"
+#include "support/InteropFiles.h"
 #include "support/LhaArchive.h"
 #include "support/RealFiles.h"
 
@@ -42,11 +42,6 @@ double BestSeconds(F&& work) {
         best = std::min(best, ThreadCpuSeconds() - start);
     }
     return best;
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 double Mb(size_t bytes) { return static_cast<double>(bytes) / 1e6; }
@@ -94,11 +89,11 @@ int Main(size_t megabytes, bool codecOnly) {
         auto member = test::MakeLevel0Archive("-lh1-", "f" + std::to_string(i), coded[i], corpus[i].bytes);
         archive.insert(archive.end(), member.begin(), member.end() - 1);
         files.push_back((work / ("f" + std::to_string(i))).string());
-        WriteFile(files.back(), corpus[i].bytes);
+        test::WriteFile(files.back(), corpus[i].bytes);
         if (corpus[i].bytes.size() > corpus[largest].bytes.size()) largest = i;
     }
     archive.push_back(0);
-    WriteFile(work / "ours.lzh", archive);
+    test::WriteFile(work / "ours.lzh", archive);
     const std::string archivePath = (work / "ours.lzh").string();
     const ProcessTime lhasaExtract = BestRun("lhasa -xfq2w=" + (work / "out").string() + " " + archivePath, kRuns);
     const ProcessTime lhasaTest = BestRun("lhasa -tq2 " + archivePath, kRuns);
@@ -106,7 +101,7 @@ int Main(size_t megabytes, bool codecOnly) {
     const double javaBestPass = *std::min_element(java.passCpu.begin(), java.passCpu.end());
 
     const fs::path largestCoded = work / "largest.lzh1";
-    WriteFile(largestCoded, coded[largest]);
+    test::WriteFile(largestCoded, coded[largest]);
     const std::string decodeCommand = std::string(SP_SETUPPACK_PATH) + " decode -m lzh -s " +
                                       std::to_string(corpus[largest].bytes.size()) + " " +
                                       largestCoded.string() + " " + (work / "largest.out").string();

@@ -109,6 +109,23 @@ e2e_wine() {
   e2e_bounded "$seconds" "$E2E_WINE" "$@"
 }
 
+# Runs a Windows program to its end, bounded, its output to the file OUT and its errors to the file ERR:
+# e2e_wine_to OUT ERR SECONDS PROGRAM ARGS... Every program these tests run says why when it fails. A
+# failure status with not a word on either stream therefore means that the process was lost before it
+# could answer (it crashed, or Wine or the system ended it); that run is logged with its status and made
+# once more. A program that failed in its own words, or ran out of time, is not run again.
+e2e_wine_to() {
+  local out=$1 err=$2 seconds=$3 status attempt
+  shift 3
+  for attempt in 1 2; do
+    status=0
+    e2e_bounded "$seconds" "$E2E_WINE" "$@" >"$out" 2>"$err" </dev/null || status=$?
+    if [ $status -eq 0 ] || [ $status -eq 124 ] || [ -s "$out" ] || [ -s "$err" ]; then break; fi
+    e2e_log "$* ended with status $status and printed nothing (run $attempt)"
+  done
+  return $status
+}
+
 # Starts a Windows program in the background; its pid goes to E2E_LAST_PID and the cleanup list.
 e2e_start() {
   "$E2E_WINE" "$@" >>"$E2E_WORK/programs.log" 2>&1 </dev/null &
@@ -134,10 +151,11 @@ e2e_wait_exit() {
 # Output goes through a file, never a pipe: a Wine process that the command starts on the way (the
 # desktop, services) could keep a pipe open long after the driver has ended.
 e2e_driver() {
-  local out=$E2E_WORK/driver.out err=$E2E_WORK/driver.err
-  if ! e2e_bounded 120 "$E2E_WINE" "$E2E_BIN/e2e_driver.exe" "$@" >"$out" 2>"$err" </dev/null; then
+  local out=$E2E_WORK/driver.out err=$E2E_WORK/driver.err status=0
+  e2e_wine_to "$out" "$err" 120 "$E2E_BIN/e2e_driver.exe" "$@" || status=$?
+  if [ $status -ne 0 ]; then
     tr -d '\r' <"$err" >&2
-    e2e_fail "driver: $*"
+    e2e_fail "driver: $* (status $status)"
   fi
   tr -d '\r' <"$out"
 }
@@ -153,9 +171,9 @@ e2e_screenshot() {
 e2e_reg_query() {
   local key=$1 name=$2 out=$E2E_WORK/reg.out
   if [ -z "$name" ]; then
-    e2e_wine 30 reg query "$key" /ve >"$out" 2>/dev/null </dev/null || return 1
+    e2e_wine_to "$out" "$E2E_WORK/reg.err" 30 reg query "$key" /ve || return 1
   else
-    e2e_wine 30 reg query "$key" /v "$name" >"$out" 2>/dev/null </dev/null || return 1
+    e2e_wine_to "$out" "$E2E_WORK/reg.err" 30 reg query "$key" /v "$name" || return 1
   fi
   # "    (Default)    REG_SZ    data" or "    Name    REG_SZ    data"
   tr -d '\r' <"$out" | sed -n 's/^    .*    REG_[A-Z_]*//p' | sed 's/^    //' | head -n 1
@@ -165,7 +183,8 @@ e2e_reg_query() {
 # a failure message.
 e2e_reg_exists() {
   local status=0
-  e2e_wine 30 reg query "$1" >"$E2E_WORK/reg-exists.out" 2>&1 </dev/null || status=$?
+  e2e_wine_to "$E2E_WORK/reg-exists.out" "$E2E_WORK/reg-exists.err" 30 reg query "$1" || status=$?
+  cat "$E2E_WORK/reg-exists.err" >>"$E2E_WORK/reg-exists.out"
   printf 'reg query status %d\n' "$status" >>"$E2E_WORK/reg-exists.out"
   return "$status"
 }
@@ -178,11 +197,12 @@ e2e_reg_said() {
 # Writes a string value (empty NAME: the default value): e2e_reg_add KEY NAME DATA
 e2e_reg_add() {
   local key=$1 name=$2 data=$3
+  local out=$E2E_WORK/reg-add.out err=$E2E_WORK/reg-add.err
   if [ -z "$name" ]; then
-    e2e_wine 30 reg add "$key" /ve /t REG_SZ /d "$data" /f >/dev/null 2>&1
+    e2e_wine_to "$out" "$err" 30 reg add "$key" /ve /t REG_SZ /d "$data" /f
   else
-    e2e_wine 30 reg add "$key" /v "$name" /t REG_SZ /d "$data" /f >/dev/null 2>&1
-  fi || e2e_fail "reg add $key $name"
+    e2e_wine_to "$out" "$err" 30 reg add "$key" /v "$name" /t REG_SZ /d "$data" /f
+  fi || e2e_fail "reg add $key $name: $(tr -d '\r' <"$err" | tr '\n' ' ')"
 }
 
 # The Unix path of a path on drive C: of the prefix ("C:\Program Files\X" -> .../drive_c/Program Files/X).

@@ -42,7 +42,7 @@ z_path() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 # The driver's answer with nothing taken away but the console's line end: for texts with carriage returns.
 driver_raw() {
   local out=$E2E_WORK/driver.out
-  e2e_bounded 60 "$E2E_WINE" "$E2E_BIN/e2e_driver.exe" "$@" >"$out" 2>"$E2E_WORK/driver.err" ||
+  e2e_wine_to "$out" "$E2E_WORK/driver.err" 60 "$E2E_BIN/e2e_driver.exe" "$@" ||
     { cat "$E2E_WORK/driver.err" >&2; e2e_fail "driver: $*"; }
   local text
   text=$(cat "$out")

@@ -10,8 +10,15 @@
 
 namespace sp::test {
 
-inline std::vector<uint8_t> RunWholeBuffer(const std::vector<uint8_t>& input, uint8_t method, bool expand,
-                                           int32_t expandedSize, uint32_t* checksum) {
+// What one run gave: the coded or expanded bytes, the byte sum the pass kept, and the pass's result.
+struct WholeRun {
+    std::vector<uint8_t> output;
+    uint32_t checksum = 0;
+    int32_t result = 0;
+};
+
+inline WholeRun RunWholeBuffer(const std::vector<uint8_t>& input, uint8_t method, bool expand,
+                               int32_t expandedSize) {
     MemoryStream source(input);
     MemoryStream destination;
     destination.Bytes().reserve(expand ? static_cast<size_t>(expandedSize) : input.size());
@@ -24,20 +31,24 @@ inline std::vector<uint8_t> RunWholeBuffer(const std::vector<uint8_t>& input, ui
     pass.expand = expand;
     if (!expand) pass.compressBudget = kUnlimitedBudget;
     TCompThreadSafety state;
-    uint32_t sum = 0;
-    RunCodecPass(state, pass, sum);
-    if (checksum) *checksum = sum;
-    return std::move(destination.Bytes());
+    WholeRun run;
+    run.result = RunCodecPass(state, pass, run.checksum);
+    run.output = std::move(destination.Bytes());
+    return run;
 }
 
 inline std::vector<uint8_t> EncodeWhole(const std::vector<uint8_t>& plain, uint8_t method,
                                         uint32_t* checksum = nullptr) {
-    return RunWholeBuffer(plain, method, false, 0, checksum);
+    WholeRun run = RunWholeBuffer(plain, method, false, 0);
+    if (checksum) *checksum = run.checksum;
+    return std::move(run.output);
 }
 
 inline std::vector<uint8_t> DecodeWhole(const std::vector<uint8_t>& coded, uint8_t method, int32_t count,
                                         uint32_t* checksum = nullptr) {
-    return RunWholeBuffer(coded, method, true, count, checksum);
+    WholeRun run = RunWholeBuffer(coded, method, true, count);
+    if (checksum) *checksum = run.checksum;
+    return std::move(run.output);
 }
 
 }  // namespace sp::test

@@ -4,6 +4,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/Compress.h"
+#include "support/CodecRuns.h"
 #include "support/TestStreams.h"
 
 namespace sp {
@@ -34,20 +35,8 @@ PassResult RunPass(TCompress& compress, const std::vector<uint8_t>& input, uint8
 
 // Compresses without the budget, as the command-line encoder does.
 PassResult EncodeUnbudgeted(const std::vector<uint8_t>& input, uint8_t method) {
-    MemoryStream source(input);
-    MemoryStream destination;
-    CodecPass pass;
-    pass.source = &source;
-    pass.destination = &destination;
-    pass.sourceSize = static_cast<int32_t>(input.size());
-    pass.method = method;
-    pass.expand = false;
-    pass.compressBudget = kUnlimitedBudget;
-    TCompThreadSafety state;
-    PassResult r;
-    r.result = RunCodecPass(state, pass, r.checksum);
-    r.output = destination.Bytes();
-    return r;
+    test::WholeRun run = test::RunWholeBuffer(input, method, false, 0);
+    return PassResult{std::move(run.output), run.checksum, run.result};
 }
 
 uint32_t Sum(const std::vector<uint8_t>& bytes) { return std::accumulate(bytes.begin(), bytes.end(), 0u); }

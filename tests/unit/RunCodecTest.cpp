@@ -15,11 +15,7 @@ using test::Concat;
 using test::RecordingStream;
 using test::Repeat;
 
-struct PassResult {
-    std::vector<uint8_t> output;
-    uint32_t checksum = 0;
-    int32_t result = 0;
-};
+using PassResult = test::WholeRun;
 
 PassResult RunPass(TCompress& compress, const std::vector<uint8_t>& input, uint8_t method, bool expand,
                int32_t expandedSize = 0, bool keyedRead = false) {
@@ -35,8 +31,7 @@ PassResult RunPass(TCompress& compress, const std::vector<uint8_t>& input, uint8
 
 // Compresses without the budget, as the command-line encoder does.
 PassResult EncodeUnbudgeted(const std::vector<uint8_t>& input, uint8_t method) {
-    test::WholeRun run = test::RunWholeBuffer(input, method, false, 0);
-    return PassResult{std::move(run.output), run.checksum, run.result};
+    return test::RunWholeBuffer(input, method, false, 0);
 }
 
 uint32_t Sum(const std::vector<uint8_t>& bytes) { return std::accumulate(bytes.begin(), bytes.end(), 0u); }

@@ -149,6 +149,7 @@ int Main(size_t megabytes) {
                 ourCoded, 100.0 * static_cast<double>(ourCoded) / static_cast<double>(total), jlhaLh5,
                 oursSameFiles, 100.0 * (static_cast<double>(oursSameFiles) / static_cast<double>(jlhaLh5) - 1.0),
                 jlhaAll);
+    std::printf("our streams' FNV-1a hash: %016llx\n", static_cast<unsigned long long>(test::StreamsHash(coded)));
     std::printf("peak memory over %.1f MB: setuppack encode -m lh5 %.1f MB (target under 16 MB), decode -m lh5 "
                 "%.1f MB, encode -m non %.1f MB\n",
                 static_cast<double>(total) / 1e6, encodeKb / 1024.0, decodeKb / 1024.0, storeKb / 1024.0);

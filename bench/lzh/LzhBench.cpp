@@ -73,7 +73,8 @@ int Main(size_t megabytes, bool codecOnly) {
         std::printf("ROUND TRIP FAILED\n");
         return 1;
     }
-    std::printf("coded: %.2f MB (%.1f%% of the input)\n", Mb(codedTotal), 100.0 * Mb(codedTotal) / Mb(total));
+    std::printf("coded: %.2f MB (%.1f%% of the input), streams' FNV-1a hash %016llx\n", Mb(codedTotal),
+                100.0 * Mb(codedTotal) / Mb(total), static_cast<unsigned long long>(test::StreamsHash(coded)));
     if (codecOnly) {
         std::printf("encode %.2f MB/s, decode %.2f MB/s\n", Mb(total) / encodeSeconds, Mb(total) / decodeSeconds);
         return 0;

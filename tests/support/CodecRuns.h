@@ -37,6 +37,19 @@ inline WholeRun RunWholeBuffer(const std::vector<uint8_t>& input, uint8_t method
     return run;
 }
 
+// FNV-1a over coded bytes: a short fingerprint of an encoder's output. Streams are hashed one after the
+// other, so a benchmark's whole corpus gives one value that any change of output changes.
+inline uint64_t StreamHash(const std::vector<uint8_t>& bytes, uint64_t hash = 14695981039346656037ull) {
+    for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
+inline uint64_t StreamsHash(const std::vector<std::vector<uint8_t>>& streams) {
+    uint64_t hash = StreamHash({});
+    for (const auto& s : streams) hash = StreamHash(s, hash);
+    return hash;
+}
+
 inline std::vector<uint8_t> EncodeWhole(const std::vector<uint8_t>& plain, uint8_t method,
                                         uint32_t* checksum = nullptr) {
     WholeRun run = RunWholeBuffer(plain, method, false, 0);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "archive/Compress.h"
+#include "support/CodecRuns.h"
 #include "support/RealFiles.h"
 #include "support/TestStreams.h"
 #include "unit/LzhTestCodec.h"
@@ -106,10 +107,8 @@ TEST(LzhCompress, StreamOfGeneratedTextIsPinned) {
     }
     const auto coded = LzhEncode(plain);
     EXPECT_EQ(plain, LzhDecode(coded, static_cast<int32_t>(plain.size())));
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (uint8_t b : coded) hash = (hash ^ b) * 1099511628211ull;
     EXPECT_EQ(kPinnedSize, coded.size());
-    EXPECT_EQ(kPinnedHash, hash);
+    EXPECT_EQ(kPinnedHash, test::StreamHash(coded));
 }
 
 // Text of a few letters, with runs and copies from anywhere in the window: most strings share their tree
@@ -154,10 +153,8 @@ TEST(LzhCompress, StreamsOfFewLettersArePinned) {
         const auto plain = FewLetters(pin.seed, pin.letters, pin.length);
         const auto coded = LzhEncode(plain);
         EXPECT_EQ(plain, LzhDecode(coded, static_cast<int32_t>(plain.size())));
-        uint64_t hash = 14695981039346656037ull;  // FNV-1a
-        for (uint8_t b : coded) hash = (hash ^ b) * 1099511628211ull;
         EXPECT_EQ(pin.codedSize, coded.size());
-        EXPECT_EQ(pin.hash, hash);
+        EXPECT_EQ(pin.hash, test::StreamHash(coded));
     }
 }
 

@@ -21,7 +21,67 @@ void CheckEntryName(const std::string& name) {
     if (EntryNameClimbsOut(name) || EntryNameIsRooted(name)) throw EUnsafeEntryName(name);
 }
 
+void CheckEntry(const ArchiveEntrySource& entry) {
+    CheckEntryName(entry.name);
+    if (entry.size < 0) throw Exception("Negative size for entry " + PrintableEntryName(entry.name));
+}
+
+EntryHeader NewEntryHeader(const ArchiveEntrySource& entry, int32_t key) {
+    EntryHeader header;
+    header.NameLength = static_cast<int16_t>(entry.name.size());
+    header.DateTime = entry.dosDateTime;
+    header.Attributes = entry.attributes;
+    header.ExpandedSize = entry.size;
+    header.Lock = key != 0 ? 2 : 0;
+    return header;
+}
+
+// Runs the codec of method from the entry's source into out; false when the output budget ran out.
+bool TryCompress(TCompress& codec, Stream& out, const ArchiveEntrySource& entry, uint8_t method,
+                 int64_t sourceStart, uint32_t& checksum, int32_t& storedSize) {
+    const int64_t dataStart = out.Position();
+    entry.source->SetPosition(sourceStart);
+    try {
+        storedSize = codec.RunCodec(out, *entry.source, entry.size, 0, method, checksum, false, false);
+    } catch (const EUnableToCompress&) {
+        out.SetPosition(dataStart);
+        return false;
+    }
+    // The stored copy never runs out of budget; an entry shorter than announced is an error of the source.
+    if (method == kMethodNon && storedSize != entry.size) throw EReadError();
+    return true;
+}
+
+// Writes the entry's data at out's position with method, or stored when the method's output would not be
+// smaller, and fills in the header's method, stored size and checksum.
+void CompressEntryData(TCompress& codec, Stream& out, const ArchiveEntrySource& entry, uint8_t method,
+                       EntryHeader& header) {
+    const int64_t sourceStart = entry.source->Position();
+    uint32_t checksum = 0;
+    int32_t storedSize = 0;
+    header.Method = method;
+    if (!TryCompress(codec, out, entry, method, sourceStart, checksum, storedSize)) {
+        header.Method = kMethodNon;
+        TryCompress(codec, out, entry, kMethodNon, sourceStart, checksum, storedSize);
+    }
+    header.StoredSize = storedSize;
+    header.Checksum = checksum + static_cast<uint32_t>(codec.Key);
+}
+
 }  // namespace
+
+EntryEncoder::EntryEncoder(uint8_t method, int32_t key) : method_(method) { codec_.Key = key; }
+
+EncodedEntry EntryEncoder::Encode(const ArchiveEntrySource& entry) {
+    CheckEntry(entry);
+    EncodedEntry encoded{entry.name, NewEntryHeader(entry, codec_.Key), {}};
+    MemoryStream data;
+    CompressEntryData(codec_, data, entry, method_, encoded.header);
+    // After a fallback to storing, the stored copy may be shorter than what the method had written.
+    data.Bytes().resize(static_cast<size_t>(encoded.header.StoredSize));
+    encoded.data = std::move(data.Bytes());
+    return encoded;
+}
 
 ArchiveWriter::ArchiveWriter(Stream& out, const std::string& methodId, int32_t key)
     : out_(out), start_(out.Position()), header_(ArchiveHeader::ForNewArchive(methodId, key)) {
@@ -33,57 +93,35 @@ ArchiveWriter::ArchiveWriter(Stream& out, const std::string& methodId, int32_t k
     out_.WriteBuffer(bytes.data(), kArchiveHeaderSize);
 }
 
-EntryHeader ArchiveWriter::Add(const ArchiveEntrySource& entry) {
-    CheckEntryName(entry.name);
-    if (entry.size < 0) throw Exception("Negative size for entry " + PrintableEntryName(entry.name));
-    if (totalExpanded_ + entry.size > std::numeric_limits<int32_t>::max())
+void ArchiveWriter::CountExpanded(int32_t size) {
+    if (totalExpanded_ + size > std::numeric_limits<int32_t>::max())
         throw Exception("The archive would hold more than 2 GB of files");
+    totalExpanded_ += size;
+}
 
-    EntryHeader header;
-    header.NameLength = static_cast<int16_t>(entry.name.size());
-    header.DateTime = entry.dosDateTime;
-    header.Attributes = entry.attributes;
-    header.ExpandedSize = entry.size;
-    header.Lock = codec_.Key != 0 ? 2 : 0;
-
+EntryHeader ArchiveWriter::Add(const ArchiveEntrySource& entry) {
+    CheckEntry(entry);
+    CountExpanded(entry.size);
+    EntryHeader header = NewEntryHeader(entry, codec_.Key);
     const int64_t headerPosition = out_.Position();
     WriteEntryHeader(out_, header);  // written again below, once the stored size is known
     out_.WriteBuffer(entry.name.data(), header.NameLength);
-    const int64_t sourceStart = entry.source->Position();
-
-    uint32_t checksum = 0;
-    int32_t storedSize = 0;
-    header.Method = method_;
-    if (!TryCompress(entry, method_, sourceStart, checksum, storedSize)) {
-        header.Method = kMethodNon;
-        TryCompress(entry, kMethodNon, sourceStart, checksum, storedSize);
-    }
-    header.StoredSize = storedSize;
-    header.Checksum = checksum + static_cast<uint32_t>(codec_.Key);
+    codec_.OnShowProgress = OnShowProgress;
+    CompressEntryData(codec_, out_, entry, method_, header);
 
     const int64_t end = out_.Position();
     out_.SetPosition(headerPosition);
     WriteEntryHeader(out_, header);
     out_.SetPosition(end);
-    totalExpanded_ += entry.size;
     return header;
 }
 
-bool ArchiveWriter::TryCompress(const ArchiveEntrySource& entry, uint8_t method, int64_t sourceStart,
-                                uint32_t& checksum, int32_t& storedSize) {
-    const int64_t dataStart = out_.Position();
-    entry.source->SetPosition(sourceStart);
-    codec_.OnShowProgress = OnShowProgress;
-    try {
-        const int32_t written = codec_.RunCodec(out_, *entry.source, entry.size, 0, method, checksum, false, false);
-        storedSize = written;
-    } catch (const EUnableToCompress&) {
-        out_.SetPosition(dataStart);
-        return false;
-    }
-    // The stored copy never runs out of budget; an entry shorter than announced is an error of the source.
-    if (method == kMethodNon && storedSize != entry.size) throw EReadError();
-    return true;
+EntryHeader ArchiveWriter::AddEncoded(const EncodedEntry& entry) {
+    CountExpanded(entry.header.ExpandedSize);
+    WriteEntryHeader(out_, entry.header);
+    out_.WriteBuffer(entry.name.data(), entry.header.NameLength);
+    out_.WriteBuffer(entry.data.data(), static_cast<int32_t>(entry.data.size()));
+    return entry.header;
 }
 
 void ArchiveWriter::Finish() {

@@ -6,6 +6,7 @@
 // allow seeking back to where it started (for the stored fallback).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/Compress.h"
@@ -20,6 +21,26 @@ struct ArchiveEntrySource {
     int16_t attributes = kFileAttributeArchive;
 };
 
+// An entry compressed apart from any archive (on a worker thread, say), to be added with AddEncoded.
+struct EncodedEntry {
+    std::string name;
+    EntryHeader header;          // complete: method, sizes and checksum included
+    std::vector<uint8_t> data;   // the stored bytes, header.StoredSize of them
+};
+
+// Compresses entries the way an ArchiveWriter of the same method and key does. Each thread needs its own.
+class EntryEncoder {
+public:
+    EntryEncoder(uint8_t method, int32_t key);
+
+    // Reads the entry's source and returns its header and stored bytes. Raises Exception as Add does.
+    EncodedEntry Encode(const ArchiveEntrySource& entry);
+
+private:
+    uint8_t method_;
+    TCompress codec_;
+};
+
 class ArchiveWriter {
 public:
     // Writes the header of a new archive of method methodId ("NON", "RLE", "LZH" or "LH5") at out's
@@ -29,6 +50,10 @@ public:
     // Adds one entry and returns the header that was written for it. Raises Exception for a name that is
     // empty, too long or climbs out of the target directory.
     EntryHeader Add(const ArchiveEntrySource& entry);
+    // Adds an entry that an encoder made by MakeEncoder compressed, and returns its header.
+    EntryHeader AddEncoded(const EncodedEntry& entry);
+    // An encoder with this archive's method and key.
+    EntryEncoder MakeEncoder() const { return EntryEncoder(method_, codec_.Key); }
     // Writes TotalExpandedSize into the archive header and leaves out at the archive's end.
     void Finish();
 
@@ -38,9 +63,8 @@ public:
     const ArchiveHeader& Header() const { return header_; }
 
 private:
-    // Runs the codec of method from the entry's source into out; false when the output budget ran out.
-    bool TryCompress(const ArchiveEntrySource& entry, uint8_t method, int64_t sourceStart, uint32_t& checksum,
-                     int32_t& storedSize);
+    // Adds size to the archive's total, which the format keeps under 2 GB.
+    void CountExpanded(int32_t size);
 
     Stream& out_;
     int64_t start_;

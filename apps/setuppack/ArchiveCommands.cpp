@@ -12,6 +12,8 @@ void RegisterArchiveCommands(CLI::App& app) {
     createCommand->add_option("-m,--method", create->method, "non, rle, lzh (default) or lh5");
     createCommand->add_option("--key", create->key, "Lock every entry with this key (a 32-bit integer)");
     createCommand->add_flag("-v,--verbose", create->verbose, "Print each entry with its method and sizes");
+    createCommand->add_option("-j,--jobs", create->threads, "Compress this many files at once (default: one per core)")
+        ->check(CLI::Range(1u, 64u));
     createCommand->add_option("ARCHIVE", create->archive, "Archive to write")->required();
     createCommand->add_option("FILES", create->inputs, "Files and directories to add, in this order")
         ->required()

@@ -13,6 +13,7 @@ struct CreateOptions {
     std::string method = "lzh";
     int32_t key = 0;
     bool verbose = false;
+    unsigned threads = 0;  // entries compressed at once; 0: one per processor core
 };
 
 struct ExtractOptions {

@@ -53,7 +53,7 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
                              "program that is not there\n", options.productFile.c_str());
     const std::string stubPath = options.stub.empty() ? FindStub(options.arch) : options.stub;
     std::vector<uint8_t> stub = ReadStub(stubPath, options.arch, options.stub.empty() || options.archGiven);
-    const ProductArchive archive = BuildProductArchive(product.files, product.method, options.verbose, out);
+    const ProductArchive archive = BuildProductArchive(product.files, product.method, options.verbose, out, options.threads);
     const size_t packed = archive.bytes.size();
     const std::vector<uint8_t> image = WithResources(std::move(stub), stubPath, product, std::move(archive.bytes));
 
@@ -76,6 +76,8 @@ void RegisterBuildCommand(CLI::App& app) {
     command->add_option("--stub", options->stub, "Use this setup program as the stub instead of looking for one");
     command->add_option("--bin", options->bin, "Folder that {bin} stands for in Source= lines (overrides Bin=)");
     command->add_flag("-v,--verbose", options->verbose, "Print each entry with its method and sizes");
+    command->add_option("-j,--jobs", options->threads, "Compress this many files at once (default: one per core)")
+        ->check(CLI::Range(1u, 64u));
     command->callback([options, arch] {
         options->archGiven = arch->count() > 0;
         RunBuild(*options, stdout);

@@ -18,6 +18,7 @@ struct BuildOptions {
     std::string stub;            // explicit stub; found by StubLocator when empty
     std::string bin;             // overrides the product file's Bin= folder
     bool verbose = false;
+    unsigned threads = 0;        // entries compressed at once; 0: one per processor core
 };
 
 // Raises Exception (EIniLine for faults of the product file) on failure; writes nothing then.

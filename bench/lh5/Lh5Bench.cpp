@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
@@ -115,6 +116,17 @@ int Main(size_t megabytes) {
     for (const auto& name : names) paths.push_back((work / name).string());
     const Timing libraryTime = JavaLh5EncodeBest(work, paths, kPasses);
 
+    // The archivers as whole commands over the same files: setuppack create compresses files on every
+    // core (and, with -j 1, on one thread), jlha a as it comes.
+    const std::string tool = SP_SETUPPACK_PATH;
+    const std::string create = "cd " + work.string() + " && " + tool + " create -m lh5";
+    const Timing createTime = BestTimes(create + " ours.arc" + fileList, kPasses);
+    const Timing createOneTime = BestTimes(create + " -j 1 ours-1.arc" + fileList, kPasses);
+    if (test::ReadFile(work / "ours.arc") != test::ReadFile(work / "ours-1.arc")) {
+        std::fprintf(stderr, "setuppack create gave different archives on one thread and on several\n");
+        return 1;
+    }
+
     // Sizes over the members jlha compressed with -lh5-.
     std::map<std::string, size_t> index;
     for (size_t i = 0; i < names.size(); ++i) index[names[i]] = i;
@@ -128,7 +140,6 @@ int Main(size_t megabytes) {
 
     // Peak memory of the command-line codec over the whole corpus as one file.
     test::WriteFile(work / "all.bin", everything);
-    const std::string tool = SP_SETUPPACK_PATH;
     const long encodeKb = PeakResidentKilobytes(tool + " encode -m lh5 " + (work / "all.bin").string() + " " +
                                                 (work / "all.lh5").string());
     const long decodeKb = PeakResidentKilobytes(tool + " decode -m lh5 -s " + std::to_string(everything.size()) +
@@ -144,6 +155,10 @@ int Main(size_t megabytes) {
     PrintComparison("encode", SpeedOf(total, encodeTime), "jlha a", SpeedOf(total, jlhaTime), "3x");
     PrintComparison("encode", SpeedOf(total, encodeTime), "jlha's library warmed up (in-JVM passes)",
                     SpeedOf(total, libraryTime), "3x of jlha a");
+    PrintComparison("archive", SpeedOf(total, createTime), "jlha a", SpeedOf(total, jlhaTime), "3x");
+    std::printf("  (setuppack create -m lh5 on %u cores; on one thread (-j 1) %.1f MB/s, %.2fx by wall time)\n",
+                std::thread::hardware_concurrency(), SpeedOf(total, createOneTime).wall,
+                SpeedOf(total, createOneTime).wall / SpeedOf(total, jlhaTime).wall);
     std::printf("size: ours %zu bytes (%.1f%% of the input); jlha -lh5- members %zu bytes, ours for the same "
                 "files %zu: %+.2f%% (target within 2%%); jlha archive data in all %zu\n",
                 ourCoded, 100.0 * static_cast<double>(ourCoded) / static_cast<double>(total), jlhaLh5,

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
@@ -101,6 +102,13 @@ int Main(size_t megabytes, bool codecOnly) {
     const JavaEncodeTimes java = JavaLh1Encode(work, files, kJavaPasses);
     const double javaBestPass = *std::min_element(java.passCpu.begin(), java.passCpu.end());
 
+    // Our archiver as a whole command over the same files: on every core, and on one thread.
+    std::string fileList;
+    for (const auto& file : files) fileList += " " + file;
+    const std::string create = std::string(SP_SETUPPACK_PATH) + " create -m lzh ";
+    const ProcessTime createAll = BestRun(create + (work / "ours.arc").string() + fileList, kRuns);
+    const ProcessTime createOne = BestRun(create + "-j 1 " + (work / "ours-1.arc").string() + fileList, kRuns);
+
     const fs::path largestCoded = work / "largest.lzh1";
     test::WriteFile(largestCoded, coded[largest]);
     const std::string decodeCommand = std::string(SP_SETUPPACK_PATH) + " decode -m lzh -s " +
@@ -122,6 +130,10 @@ int Main(size_t megabytes, bool codecOnly) {
     row("jlha -lh1- encoder, first pass (cold JIT)", java.passCpu.front(), Mb(total));
     row("jlha -lh1- archive writer, whole JVM process", java.process.cpu, Mb(total));
     std::printf("%-52s [%7.3f]\n", "", java.process.wall);
+    row("setuppack create -m lzh of the files, process", createAll.cpu, Mb(total));
+    std::printf("%-52s [%7.3f]  on %u cores\n", "", createAll.wall, std::thread::hardware_concurrency());
+    row("setuppack create -m lzh -j 1 (one thread), process", createOne.cpu, Mb(total));
+    std::printf("%-52s [%7.3f]\n", "", createOne.wall);
     row("setuppack decode -m lzh of the largest file, process", setuppackDecode.cpu,
         Mb(corpus[largest].bytes.size()));
 
@@ -129,6 +141,8 @@ int Main(size_t megabytes, bool codecOnly) {
     std::printf("decode vs lhasa -t:                 %.2fx\n", lhasaTest.cpu / decodeSeconds);
     std::printf("encode vs jlha, best warm pass:     %.2fx (target 2x)\n", javaBestPass / encodeSeconds);
     std::printf("encode vs jlha, whole JVM process:  %.2fx\n", java.process.cpu / encodeSeconds);
+    std::printf("archive, create on all cores (wall) vs jlha's best warm pass: %.2fx; vs jlha's whole JVM (wall) "
+                "%.2fx\n", javaBestPass / createAll.wall, java.process.wall / createAll.wall);
     std::printf("peak RSS of setuppack decode -m lzh (%.2f MB file): %ld KB (target < 8192 KB)\n",
                 Mb(corpus[largest].bytes.size()), peakKb);
     fs::remove_all(work);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: native unit and command-line tests, the same under the address and
-# undefined-behaviour sanitizers, the fuzz targets briefly, and both Windows builds compiled.
+# undefined-behaviour sanitizers, the threaded archive tests under the thread sanitizer, the fuzz targets
+# briefly, and both Windows builds compiled.
 # Installs what it needs first. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,12 @@ for preset in native asan; do
   [ "$preset" = asan ] && exclude=(-E '^wine\.')
   ctest --preset "$preset" -j "$jobs" -LE e2e "${exclude[@]}"
 done
+
+# The archivers compress files on worker threads: their tests run again under the thread sanitizer.
+step "thread sanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target unit_tests
+ctest --preset tsan -j "$jobs" -R '^(ArchiveFiles|ArchiveVerbs|BuildProduct)\.'
 
 if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   step "fuzz"

@@ -152,9 +152,10 @@ int Main(size_t megabytes) {
     }
 
     PrintComparison("decode", SpeedOf(total, decodeTime), "lhasa -p", SpeedOf(total, lhasaTime), "2x");
-    PrintComparison("encode", SpeedOf(total, encodeTime), "jlha a", SpeedOf(total, jlhaTime), "3x");
-    PrintComparison("encode", SpeedOf(total, encodeTime), "jlha's library warmed up (in-JVM passes)",
-                    SpeedOf(total, libraryTime), "3x of jlha a");
+    PrintComparison("encode, one stream at a time", SpeedOf(total, encodeTime), "jlha a", SpeedOf(total, jlhaTime),
+                    "3x for the archiver, below");
+    PrintComparison("encode, one stream at a time", SpeedOf(total, encodeTime), "jlha's library warmed up (in-JVM passes)",
+                    SpeedOf(total, libraryTime), "none");
     PrintComparison("archive", SpeedOf(total, createTime), "jlha a", SpeedOf(total, jlhaTime), "3x");
     std::printf("  (setuppack create -m lh5 on %u cores; on one thread (-j 1) %.1f MB/s, %.2fx by wall time)\n",
                 std::thread::hardware_concurrency(), SpeedOf(total, createOneTime).wall,

@@ -8,7 +8,6 @@
 #include "apps/setuppack/EntryPipeline.h"
 #include "apps/setuppack/MethodNames.h"
 #include "apps/setuppack/ToolFileSystem.h"
-#include "base/StdioFileStream.h"
 
 namespace sp {
 namespace {
@@ -36,13 +35,6 @@ std::vector<EntryPipeline::Job> JobsFor(const std::vector<ArchiveFile>& files, i
     return jobs;
 }
 
-EntryHeader AddFromFile(ArchiveWriter& writer, const EntryPipeline::Job& job) {
-    StdioFileStream stream(job.path, StdioFileStream::Mode::Read);
-    ArchiveEntrySource entry = job.entry;
-    entry.source = &stream;
-    return writer.Add(entry);
-}
-
 // One per processor core when the caller names no number.
 unsigned ThreadsToUse(unsigned asked) {
     return asked > 0 ? asked : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
@@ -67,7 +59,6 @@ void PrintEntry(std::FILE* out, const EntryHeader& header, const std::string& en
                  header.StoredSize, entryName.c_str());
 }
 
-
 void AddArchiveFiles(ArchiveWriter& writer, const std::vector<ArchiveFile>& files, unsigned threads,
                      ProgressBar& bar, const EntryWritten& written, const CompressLimits& limits) {
     threads = ThreadsToUse(threads);
@@ -79,7 +70,9 @@ void AddArchiveFiles(ArchiveWriter& writer, const std::vector<ArchiveFile>& file
     writer.OnShowProgress = [&bar](int32_t& percent) { bar.ItemPercent(percent); };
     for (size_t i = 0; i < jobs.size(); ++i) {
         bar.BeginItem(jobs[i].entry.name, jobs[i].entry.size);
-        const EntryHeader header = jobs[i].pooled ? writer.AddEncoded(pipeline->Take(i)) : AddFromFile(writer, jobs[i]);
+        const EntryHeader header =
+            jobs[i].pooled ? writer.AddEncoded(pipeline->Take(i))
+                           : jobs[i].WithSource([&](const ArchiveEntrySource& entry) { return writer.Add(entry); });
         bar.EndItem();
         written(header, jobs[i].entry.name);
     }

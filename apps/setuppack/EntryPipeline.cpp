@@ -1,7 +1,5 @@
 #include "apps/setuppack/EntryPipeline.h"
 
-#include "base/StdioFileStream.h"
-
 namespace sp {
 
 EntryPipeline::EntryPipeline(const ArchiveWriter& writer, const std::vector<Job>& jobs, unsigned threads,
@@ -72,10 +70,7 @@ void EntryPipeline::Work(EntryEncoder encoder) {
 
 EntryPipeline::Result EntryPipeline::Compress(EntryEncoder& encoder, const Job& job) {
     try {
-        StdioFileStream stream(job.path, StdioFileStream::Mode::Read);
-        ArchiveEntrySource entry = job.entry;
-        entry.source = &stream;
-        return encoder.Encode(entry);
+        return job.WithSource([&](const ArchiveEntrySource& entry) { return Result(encoder.Encode(entry)); });
     } catch (...) {
         return std::current_exception();
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/ArchiveWriter.h"
+#include "base/StdioFileStream.h"
 
 namespace sp {
 
@@ -21,6 +22,15 @@ public:
         ArchiveEntrySource entry;  // everything but the source, which the worker opens
         std::string path;
         bool pooled = true;  // false: the writing thread adds this one itself; workers skip it
+
+        // Opens the file and hands `use` the entry with it as the source.
+        template <typename Use>
+        auto WithSource(Use use) const {
+            StdioFileStream stream(path, StdioFileStream::Mode::Read);
+            ArchiveEntrySource source = entry;
+            source.source = &stream;
+            return use(source);
+        }
     };
     // Starts `threads` workers over jobs, each compressing like `writer`, that stay at most inFlightLimit
     // input bytes ahead of the entries taken.

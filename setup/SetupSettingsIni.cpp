@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/PlatformErrors.h"
+#include "base/TrimBlanks.h"
 #include "platform/FileSystem.h"
 
 namespace sp {
@@ -34,15 +35,6 @@ const std::array<BoolKey, 5> kBoolKeys = {{
     {"ShortcutStartMenu", &TSetupControl::ShortcutStartMenu},
     {"RegisterExt", &TSetupControl::RegisterExt},
 }};
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trim(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -104,20 +96,20 @@ TSetupControl ParseSetupIni(const std::string& text) {
     const auto lines = Lines(text);
     for (size_t index = 0; index < lines.size(); ++index) {
         const size_t lineNumber = index + 1;
-        const std::string line = Trim(lines[index]);
+        const std::string line = TrimBlanks(lines[index]);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[') {
             if (line.back() != ']') Fail(lineNumber, "a section name must end with ']'");
-            inSetup = SameTextAscii(Trim(line.substr(1, line.size() - 2)), "Setup");
+            inSetup = SameTextAscii(TrimBlanks(line.substr(1, line.size() - 2)), "Setup");
             sawSetup = sawSetup || inSetup;
             continue;
         }
         if (!inSetup) continue;
         const size_t equals = line.find('=');
         if (equals == std::string::npos) Fail(lineNumber, "expected key=value");
-        const std::string key = Trim(line.substr(0, equals));
+        const std::string key = TrimBlanks(line.substr(0, equals));
         if (!seen.insert(AsciiUpper(key)).second) Fail(lineNumber, "setting " + key + " given twice");
-        if (!Assign(settings, key, Trim(line.substr(equals + 1)), lineNumber)) Fail(lineNumber, "unknown setting " + key);
+        if (!Assign(settings, key, TrimBlanks(line.substr(equals + 1)), lineNumber)) Fail(lineNumber, "unknown setting " + key);
     }
     if (!sawSetup) throw ESetupSettings("Setup settings: no [Setup] section");
     return settings;

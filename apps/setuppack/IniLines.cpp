@@ -1,20 +1,9 @@
 #include "apps/setuppack/IniLines.h"
 
+#include "base/TrimBlanks.h"
 #include "platform/FileSystem.h"
 
 namespace sp {
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trim(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
-}  // namespace
 
 IniLines::IniLines(std::string fileName, const std::string& text) : fileName_(std::move(fileName)) {
     size_t start = 0, number = 0;
@@ -25,17 +14,17 @@ IniLines::IniLines(std::string fileName, const std::string& text) : fileName_(st
         start = end + 1;
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::string line = Trim(raw);
+        const std::string line = TrimBlanks(raw);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             if (line.back() != ']') Fail(number, "a section name must end with ']'");
-            sections_.push_back({number, Trim(line.substr(1, line.size() - 2)), {}});
+            sections_.push_back({number, TrimBlanks(line.substr(1, line.size() - 2)), {}});
             continue;
         }
         const size_t equals = line.find('=');
         if (equals == std::string::npos) Fail(number, "expected key=value");
         if (sections_.empty()) Fail(number, "key=value before the first [section]");
-        sections_.back().entries.push_back({number, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))});
+        sections_.back().entries.push_back({number, TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))});
     }
 }
 

@@ -1,10 +1,9 @@
 #include "platform/win32/Win32Registry.h"
 
-#include <windows.h>
-
 #include <vector>
 
 #include "platform/RegistryAccessor.h"
+#include "platform/win32/Win32RegistryRoot.h"
 
 namespace sp {
 
@@ -26,16 +25,6 @@ public:
 private:
     HKEY key_ = nullptr;
 };
-
-HKEY RootHandle(RegistryRoot root) {
-    switch (root) {
-        case RegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
-        case RegistryRoot::CurrentUser: return HKEY_CURRENT_USER;
-        case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
-        case RegistryRoot::Users: return HKEY_USERS;
-    }
-    return HKEY_CURRENT_USER;
-}
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
@@ -76,7 +65,7 @@ private:
 }  // namespace
 
 std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RegistryRoot root, const std::string& path, bool create) {
-    const HKEY base = RootHandle(root);
+    const HKEY base = Win32RootKey(root);
     HKEY handle = nullptr;
     LONG status = ERROR_FILE_NOT_FOUND;
     if (create && !path.empty()) {
@@ -90,6 +79,16 @@ std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RegistryRoot root, const std
     if (status != ERROR_SUCCESS) return nullptr;
     UniqueHkey key(handle);
     return std::make_unique<Win32RegistryKey>(std::move(key));
+}
+
+HKEY Win32RootKey(RegistryRoot root) {
+    switch (root) {
+        case RegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+        case RegistryRoot::CurrentUser: return HKEY_CURRENT_USER;
+        case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+        case RegistryRoot::Users: return HKEY_USERS;
+    }
+    return HKEY_CURRENT_USER;
 }
 
 }  // namespace sp

@@ -14,8 +14,8 @@ struct ProductArchive {
 };
 
 // Packs files in order with method (an entry that would not shrink is stored), compressing with up to
-// `threads` threads (0: one per processor core). With `verbose`, prints each entry's method and sizes to `log`. Raises Exception for
-// a file too large for the format or one that cannot be read.
+// `threads` threads (0: one per processor core). With `verbose`, prints each entry's method and sizes to
+// `log`. Raises Exception for a file too large for the format or one that cannot be read.
 ProductArchive BuildProductArchive(const std::vector<InputFile>& files, uint8_t method, bool verbose, std::FILE* log,
                                     unsigned threads);
 

@@ -108,6 +108,10 @@ int Main(size_t megabytes, bool codecOnly) {
     const std::string create = std::string(SP_SETUPPACK_PATH) + " create -m lzh ";
     const ProcessTime createAll = BestRun(create + (work / "ours.arc").string() + fileList, kRuns);
     const ProcessTime createOne = BestRun(create + "-j 1 " + (work / "ours-1.arc").string() + fileList, kRuns);
+    if (test::ReadFile(work / "ours.arc") != test::ReadFile(work / "ours-1.arc")) {
+        std::fprintf(stderr, "bench_lzh: setuppack create gave different archives on one thread and on several\n");
+        return 1;
+    }
 
     const fs::path largestCoded = work / "largest.lzh1";
     test::WriteFile(largestCoded, coded[largest]);

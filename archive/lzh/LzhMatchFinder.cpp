@@ -159,13 +159,18 @@ void LzhMatchFinder::Replace(int p, int r, int linkSlot) {
 void LzhMatchFinder::Delete(int p) {
     const int at = parentSlot[p];
     if (at == kNoSlot) return;
+    const uint64_t left = slot[2 * p];
+    const uint64_t right = slot[2 * p + 1];
     uint64_t moved;
-    if (ChildOf(p, kRight) == kLzhNil) {
-        moved = slot[2 * p];
-    } else if (ChildOf(p, kLeft) == kLzhNil) {
-        moved = slot[2 * p + 1];
+    // One test for both one-child cases: which of the three cases comes is a matter of chance, so two
+    // tests would each be mispredicted often. Only kLzhNil has its bit among the node numbers.
+    static_assert(kLzhNil == kLzhWindowSize && (kLzhNil & (kLzhNil - 1)) == 0);
+    if ((left | right) & kLzhNil) {
+        // The left link when there is no right child, else the right one, chosen without a jump.
+        const uint64_t noRight = (right & kNodeMask) == kLzhNil;
+        moved = right ^ ((left ^ right) & (0 - noRight));
     } else {
-        moved = slot[2 * p];
+        moved = left;
         int q = static_cast<int>(moved & kNodeMask);
         if (ChildOf(q, kRight) != kLzhNil) {
             do {
@@ -173,9 +178,9 @@ void LzhMatchFinder::Delete(int p) {
                 q = static_cast<int>(moved & kNodeMask);
             } while (ChildOf(q, kRight) != kLzhNil);
             Link(parentSlot[q], slot[2 * q]);
-            Link(2 * q, slot[2 * p]);
+            Link(2 * q, left);
         }
-        Link(2 * q + 1, slot[2 * p + 1]);
+        Link(2 * q + 1, right);
     }
     Link(at, moved);
     parentSlot[p] = kNoSlot;

@@ -22,7 +22,6 @@ inline constexpr int kLzhRootCount = 4096;
 inline constexpr int kLzhEncoderWindowBytes = kLzhWindowSize + kLzhMaxMatch - 1;
 
 struct LzhMatchFinder {
-    static constexpr int kLeft = 0;
     static constexpr int kRight = 1;
     // Link slots: node n's children are in slots 2n and 2n + 1 (kLzhNil's two take the writes made
     // through an absent child); each tree's root link follows them.

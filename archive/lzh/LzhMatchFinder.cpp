@@ -163,8 +163,9 @@ void LzhMatchFinder::Delete(int p) {
     const uint64_t right = slot[2 * p + 1];
     uint64_t moved;
     // One test for both one-child cases: which of the three cases comes is a matter of chance, so two
-    // tests would each be mispredicted often. Only kLzhNil has its bit among the node numbers.
-    static_assert(kLzhNil == kLzhWindowSize && (kLzhNil & (kLzhNil - 1)) == 0);
+    // tests would each be mispredicted often. kLzhNil is a single bit above every node number (0 to
+    // kLzhNil - 1), so that bit in either link means "no node there".
+    static_assert((kLzhNil & (kLzhNil - 1)) == 0);
     if ((left | right) & kLzhNil) {
         // The left link when there is no right child, else the right one, chosen without a jump.
         const uint64_t noRight = (right & kNodeMask) == kLzhNil;

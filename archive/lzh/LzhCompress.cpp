@@ -77,8 +77,8 @@ void LzhEncoder::Run() {
     uint8_t c = 0;
     while (len < kLzhMaxMatch && Read(c)) window[r + len++] = c;
     if (len == 0) return;
-    for (int i = 1; i <= kLzhMaxMatch; ++i) finder_.Insert(r - i);
-    finder_.Insert(r);
+    for (int i = 1; i <= kLzhMaxMatch; ++i) finder_.Insert(r - i, false);
+    finder_.Insert(r, true);
 
     const auto advance = [&] {
         s = (s + 1) & kLzhWindowMask;
@@ -100,6 +100,8 @@ void LzhEncoder::Run() {
             EncodeSymbol(finder_.matchLen + kLzhMatchSymbolBias);
             EncodePosition(finder_.matchPos);
         }
+        // Only the position the next symbol starts at needs its match; the ones before it only take
+        // their places in the trees.
         const int last = finder_.matchLen;
         int i = 0;
         while (i < last && Read(c)) {
@@ -112,18 +114,18 @@ void LzhEncoder::Run() {
                     const int first = r;
                     put(c);
                     ++i;
-                    finder_.InsertTwo(first);
+                    finder_.InsertTwo(first, i == last);
                     continue;
                 }
-                finder_.Insert(r);
+                finder_.Insert(r, false);
                 break;
             }
-            finder_.Insert(r);
+            finder_.Insert(r, i == last);
         }
         for (; i < last; ++i) {
             finder_.Delete(s);
             advance();
-            if (--len > 0) finder_.Insert(r);
+            if (--len > 0) finder_.Insert(r, i + 1 == last);
         }
     } while (len > 0);
     out_.Flush();

@@ -52,7 +52,9 @@ void LzhMatchFinder::InitTree() {
 
 // A descent of r's tree from its root. Every node passed shares a prefix with r; the longest of 3 bytes or
 // more is the match, the nearest winning among equally long ones. A node equal to r over all 60 bytes
-// gives way to r; otherwise r hangs where the walk runs out.
+// gives way to r; otherwise r hangs where the walk runs out. A descent whose match nobody asks for
+// (kScored false) only finds r's place.
+template <bool kScored>
 struct LzhMatchFinder::Descent {
     int r;
     uint64_t keyHead;  // bytes 1..8 of r's string; byte 0 is the same in the whole tree
@@ -91,15 +93,14 @@ struct LzhMatchFinder::Descent {
                 shared = CompareFrom9(f.window + r, f.window + p, later);
                 greater = static_cast<size_t>(later);
                 if (shared >= kLzhMaxMatch) {
-                    best = Score(shared, ((r - p) & kLzhWindowMask) - 1);
+                    if constexpr (kScored) best = Score(shared, ((r - p) & kLzhWindowMask) - 1);
                     f.Replace(p, r, static_cast<int>(at));
                     return false;
                 }
             }
         }
         // The best node has the highest score: the longest match, then the nearest.
-        const int d = ((r - p) & kLzhWindowMask) - 1;
-        best = std::max(best, Score(shared, d));
+        if constexpr (kScored) best = std::max(best, Score(shared, ((r - p) & kLzhWindowMask) - 1));
         at = 2 * node + greater;
         return true;
     }
@@ -119,11 +120,20 @@ struct LzhMatchFinder::Descent {
     }
 };
 
-void LzhMatchFinder::Insert(int r) {
-    Descent walk(*this, r);
+template <bool kScored>
+void LzhMatchFinder::InsertOne(int r) {
+    Descent<kScored> walk(*this, r);
     while (walk.Step(*this)) {
     }
-    walk.Report(*this);
+    if constexpr (kScored) walk.Report(*this);
+}
+
+void LzhMatchFinder::Insert(int r, bool matchWanted) {
+    if (matchWanted) {
+        InsertOne<true>(r);
+    } else {
+        InsertOne<false>(r);
+    }
 }
 
 bool LzhMatchFinder::Independent(int r, int s) const {
@@ -133,9 +143,10 @@ bool LzhMatchFinder::Independent(int r, int s) const {
 }
 
 // The two walks take turns, so that each one's memory reads overlap the other's.
-void LzhMatchFinder::InsertTwo(int r) {
-    Descent first(*this, r);
-    Descent second(*this, (r + 1) & kLzhWindowMask);
+template <bool kScored>
+void LzhMatchFinder::InsertPair(int r) {
+    Descent<false> first(*this, r);
+    Descent<kScored> second(*this, (r + 1) & kLzhWindowMask);
     bool firstOn = true;
     bool secondOn = true;
     while (firstOn && secondOn) {
@@ -144,7 +155,15 @@ void LzhMatchFinder::InsertTwo(int r) {
     }
     while (firstOn) firstOn = first.Step(*this);
     while (secondOn) secondOn = second.Step(*this);
-    second.Report(*this);
+    if constexpr (kScored) second.Report(*this);
+}
+
+void LzhMatchFinder::InsertTwo(int r, bool matchWanted) {
+    if (matchWanted) {
+        InsertPair<true>(r);
+    } else {
+        InsertPair<false>(r);
+    }
 }
 
 // r takes the place of p, whose string is equal to r's over all 60 bytes; linkSlot is where p hangs.

@@ -41,8 +41,9 @@ struct LzhMatchFinder {
 
     // Empties every tree.
     void InitTree();
-    // Adds position r and finds the longest, then nearest, earlier string that matches it.
-    void Insert(int r);
+    // Adds position r. With matchWanted it finds the longest, then nearest, earlier string that matches
+    // r; without, matchPos and matchLen stay as they are.
+    void Insert(int r, bool matchWanted);
     // Takes position p out of its tree, if it is in one.
     void Delete(int p);
 
@@ -50,11 +51,16 @@ struct LzhMatchFinder {
     // between them one by one: r's tree is neither r + 1's nor the one s is in. Asked before s's byte is
     // overwritten.
     bool Independent(int r, int s) const;
-    // Inserts r and r + 1, which Independent allowed; the match is the one found for r + 1.
-    void InsertTwo(int r);
+    // Inserts r and r + 1, which Independent allowed; the match, if wanted, is the one found for r + 1.
+    void InsertTwo(int r, bool matchWanted);
 
 private:
+    template <bool kScored>
     struct Descent;
+    template <bool kScored>
+    void InsertOne(int r);
+    template <bool kScored>
+    void InsertPair(int r);
     void Replace(int p, int r, int linkSlot);
     // The slot `at` now holds `link`; its node learns where it hangs.
     void Link(int at, uint64_t link) {

@@ -37,6 +37,18 @@ inline int SharedBytes(uint64_t x, uint64_t y) { return std::countl_zero(x ^ y) 
     return x == y ? kLzhMaxMatch : kLastWord + SharedBytes(x, y);
 }
 
+// The slot of node's child on the side of the greater string: 2 * node + (x < y). On x86-64 an add with
+// carry follows the compare straight away, so a descent step waits on two instructions between its loads
+// (a set-on-below and a shifted add would make it four).
+[[gnu::always_inline]] inline size_t ChildSlot(size_t node, uint64_t x, uint64_t y) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm("cmp %[y], %[x]\n\tadc %[at], %[at]" : [at] "+r"(node) : [x] "r"(x), [y] "r"(y) : "cc");
+    return node;
+#else
+    return 2 * node + (x < y);
+#endif
+}
+
 inline int RootSlotOf(const uint8_t* s) {
     const unsigned x = s[1] ^ s[2];
     const unsigned h = (x ^ (x >> 4)) & 0x0F;
@@ -78,31 +90,32 @@ struct LzhMatchFinder::Descent {
             return false;
         }
         const uint64_t differ = (link ^ keyLink) & ~kNodeMask;
-        size_t greater;
-        int shared;
         if (differ != 0) [[likely]] {
-            greater = link < keyLink;  // decided by the leading bits, which differ
-            shared = 1 + (std::countl_zero(differ) >> 3);
-        } else {
-            const uint64_t head = LoadBigEndian(f.window + p + 1);
-            if (head != keyHead) {
-                greater = keyHead > head;
-                shared = 1 + SharedBytes(keyHead, head);
-            } else {
-                int later;
-                shared = CompareFrom9(f.window + r, f.window + p, later);
-                greater = static_cast<size_t>(later);
-                if (shared >= kLzhMaxMatch) {
-                    if constexpr (kScored) best = Score(shared, ((r - p) & kLzhWindowMask) - 1);
-                    f.Replace(p, r, static_cast<int>(at));
-                    return false;
-                }
-            }
+            // The leading bits differ and decide the way.
+            Passed(1 + (std::countl_zero(differ) >> 3), p);
+            at = ChildSlot(node, link, keyLink);
+            return true;
         }
-        // The best node has the highest score: the longest match, then the nearest.
-        if constexpr (kScored) best = std::max(best, Score(shared, ((r - p) & kLzhWindowMask) - 1));
-        at = 2 * node + greater;
+        const uint64_t head = LoadBigEndian(f.window + p + 1);
+        if (head != keyHead) {
+            Passed(1 + SharedBytes(keyHead, head), p);
+            at = ChildSlot(node, head, keyHead);
+            return true;
+        }
+        int later;
+        const int shared = CompareFrom9(f.window + r, f.window + p, later);
+        Passed(shared, p);
+        if (shared >= kLzhMaxMatch) {
+            f.Replace(p, r, static_cast<int>(at));
+            return false;
+        }
+        at = 2 * node + static_cast<size_t>(later);
         return true;
+    }
+
+    // The best node has the highest score: the longest match, then the nearest.
+    void Passed(int shared, int p) {
+        if constexpr (kScored) best = std::max(best, Score(shared, ((r - p) & kLzhWindowMask) - 1));
     }
 
     // Orders nodes by shared length, then by nearness (d = distance - 1).
@@ -191,16 +204,20 @@ void LzhMatchFinder::Delete(int p) {
         moved = right ^ ((left ^ right) & (0 - noRight));
     } else {
         moved = left;
-        int q = static_cast<int>(moved & kNodeMask);
-        if (ChildOf(q, kRight) != kLzhNil) {
+        // Down the right side of the left subtree; the index stays a machine word, so that each step
+        // waits on two instructions between its loads.
+        size_t q = moved & kNodeMask;
+        uint64_t next = slot[2 * q + 1];
+        if ((next & kNodeMask) != kLzhNil) {
             do {
-                moved = slot[2 * q + 1];
-                q = static_cast<int>(moved & kNodeMask);
-            } while (ChildOf(q, kRight) != kLzhNil);
+                moved = next;
+                q = moved & kNodeMask;
+                next = slot[2 * q + 1];
+            } while ((next & kNodeMask) != kLzhNil);
             Link(parentSlot[q], slot[2 * q]);
-            Link(2 * q, left);
+            Link(static_cast<int>(2 * q), left);
         }
-        Link(2 * q + 1, right);
+        Link(static_cast<int>(2 * q + 1), right);
     }
     Link(at, moved);
     parentSlot[p] = kNoSlot;

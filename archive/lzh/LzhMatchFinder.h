@@ -22,7 +22,6 @@ inline constexpr int kLzhRootCount = 4096;
 inline constexpr int kLzhEncoderWindowBytes = kLzhWindowSize + kLzhMaxMatch - 1;
 
 struct LzhMatchFinder {
-    static constexpr int kRight = 1;
     // Link slots: node n's children are in slots 2n and 2n + 1 (kLzhNil's two take the writes made
     // through an absent child); each tree's root link follows them.
     static constexpr int kFirstRootSlot = 2 * (kLzhNil + 1);
@@ -67,7 +66,6 @@ private:
         slot[at] = link;
         parentSlot[link & kNodeMask] = static_cast<uint16_t>(at);
     }
-    int ChildOf(int n, int side) const { return static_cast<int>(slot[2 * n + side] & kNodeMask); }
 };
 
 }  // namespace sp

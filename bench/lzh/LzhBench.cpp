@@ -33,11 +33,11 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// CPU seconds of the fastest of kRuns runs: other load on the machine disturbs it less than wall time.
+// CPU seconds of the fastest of `runs` runs: other load on the machine disturbs it less than wall time.
 template <typename F>
-double BestSeconds(F&& work) {
+double BestSeconds(int runs, F&& work) {
     double best = 1e30;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const double start = ThreadCpuSeconds();
         work();
         best = std::min(best, ThreadCpuSeconds() - start);
@@ -58,13 +58,14 @@ int Main(size_t megabytes, bool codecOnly) {
     std::printf("corpus: %zu real files, %.2f MB\n", corpus.size(), Mb(total));
 
     std::vector<std::vector<uint8_t>> coded(corpus.size());
-    const double encodeSeconds = BestSeconds([&] {
+    // As many encoding runs as the Java encoder makes passes, so each side's best comes from as many tries.
+    const double encodeSeconds = BestSeconds(kJavaPasses, [&] {
         for (size_t i = 0; i < corpus.size(); ++i) coded[i] = test::EncodeWhole(corpus[i].bytes, kMethodLzh);
     });
     size_t codedTotal = 0;
     for (const auto& c : coded) codedTotal += c.size();
     bool roundTrip = true;
-    const double decodeSeconds = BestSeconds([&] {
+    const double decodeSeconds = BestSeconds(kRuns, [&] {
         for (size_t i = 0; i < corpus.size(); ++i) {
             const auto out = test::DecodeWhole(coded[i], kMethodLzh, static_cast<int32_t>(corpus[i].bytes.size()));
             roundTrip = roundTrip && out == corpus[i].bytes;
@@ -125,7 +126,7 @@ int Main(size_t megabytes, bool codecOnly) {
         std::printf("%-52s %8.3f %8.2f\n", what, seconds, megabytes / seconds);
     };
     std::printf("\n%-52s %8s %8s\n", "CPU time (wall time in brackets where it differs)", "seconds", "MB/s");
-    row("LzhCompress, in memory, best of 3", encodeSeconds, Mb(total));
+    row("LzhCompress, in memory, best of 6", encodeSeconds, Mb(total));
     row("LzhExpand, in memory, best of 3", decodeSeconds, Mb(total));
     row("lhasa -x of our streams as -lh1-, process, best of 3", lhasaExtract.cpu, Mb(total));
     std::printf("%-52s [%7.3f]\n", "", lhasaExtract.wall);

@@ -22,6 +22,9 @@ enum TCProcessMode : uint8_t { cpCompress = 0, cpExpand = 1 };
 // Called before a file is written: may rewrite filepath, leave it empty to skip the file, or set it to
 // "*" to stop the expansion.
 using TFilenameCheckEvent = std::function<void(std::string& filepath, TCProcessMode mode)>;
+// Called with a file's full path when it could not be created or replaced (read-only, in use) and
+// ExceptionOnFileError is False: the entry is skipped and the file stays as it was.
+using TFileErrorEvent = std::function<void(const std::string& filepath)>;
 using TRecognizeEvent = std::function<void(const std::string& CompressID, bool& recognized)>;
 using TExpandEvent = std::function<void(Stream& dest, Stream& source, int32_t Sourcesize, int32_t Destsize,
                                         const std::string& CompressID, uint32_t& checksum)>;
@@ -61,6 +64,12 @@ public:
     bool CheckSpaceBeforeExpand = false;
     TFilenameCheckEvent OnCheckFile;
     TShowProgressEvent OnShowProgress;
+    TFileErrorEvent OnFileError;
+
+    // After an expansion that raised an error while it wrote a file: that file's full path, and whether
+    // the error came from its drive being full. Empty and false when the error lay elsewhere.
+    std::string FailedFile;
+    bool FailedForSpace = false;
     TRecognizeEvent OnRecognize;
     TExpandEvent OnExpand;
     TCompressEvent OnCompress;
@@ -120,6 +129,9 @@ private:
     enum class EntryOutcome { Written, Skipped, Stop };
     EntryOutcome ExpandListedEntry(Stream& stream, const EntryHeader& entry, const std::string& name,
                                    const std::string& methodId, EntryList& written);
+    EntryOutcome WriteEntryFile(Stream& stream, const EntryHeader& entry, const std::string& target,
+                                const std::string& methodId, EntryList& written);
+    EntryOutcome FileNotWritten(const std::string& target);
 
     std::unique_ptr<TCompThreadSafety> state_;
     FileSystem* files_ = nullptr;

@@ -1,7 +1,10 @@
 // The expansion driver: walks the archive and writes the selected entries as files.
+#include <optional>
+
 #include "archive/ArchiveErrors.h"
 #include "archive/Compress.h"
 #include "archive/EntryNames.h"
+#include "archive/ReplacingFile.h"
 #include "base/PlatformErrors.h"
 
 namespace sp {
@@ -16,6 +19,8 @@ int32_t AttributesOf(const EntryHeader& entry) {
 }  // namespace
 
 void TCompress::ExpandArchive(Stream& stream, EntryList* list) {
+    FailedFile.clear();
+    FailedForSpace = false;
     EntryList written;
     std::string methodId;
     const ArchiveHeader header = ReadArchiveHeader(stream, methodId);
@@ -53,38 +58,53 @@ TCompress::EntryOutcome TCompress::ExpandListedEntry(Stream& stream, const Entry
         }
         if (target == "*") return EntryOutcome::Stop;
     }
+    try {
+        return WriteEntryFile(stream, entry, target, methodId, written);
+    } catch (...) {
+        FailedFile = target;
+        throw;
+    }
+}
+
+TCompress::EntryOutcome TCompress::WriteEntryFile(Stream& stream, const EntryHeader& entry, const std::string& target,
+                                                  const std::string& methodId, EntryList& written) {
     if (SpaceForFile(target) < entry.ExpandedSize) throw EInsufficientDiskSpace(target);
     if (MakeDirectories) CreateDirectoryPath(ExtractFilePath(target));
     // A locked entry without a key is refused before the target is touched, so that an existing file of
     // that name survives.
     if (entry.Lock > 0 && Key == 0) throw EInvalidKey();
 
-    FileSystem& files = Files();
-    std::unique_ptr<FileStream> file;
+    // The entry is expanded into a temporary file that takes the target's place only once it is complete
+    // and its checksum holds; on any failure the temporary file goes and the target stays as it was.
+    std::optional<ReplacingFile> file;
     try {
-        file = files.Open(target, FileOpenMode::CreateExclusive);
+        file.emplace(Files(), target);
     } catch (const EFCreateError&) {
         if (ExceptionOnFileError) throw;
         SkipStoredData(stream, entry);
-        return EntryOutcome::Skipped;
+        return FileNotWritten(target);
     }
+    bool replaced = false;
     try {
-        ExpandEntry(*file, stream, entry.Lock, methodId, entry.Method, entry.Checksum, entry.ExpandedSize,
+        ExpandEntry(file->File(), stream, entry.Lock, methodId, entry.Method, entry.Checksum, entry.ExpandedSize,
                     entry.StoredSize);
-    } catch (const EInvalidKey&) {
-        file.reset();
-        files.DeleteFile(target);
-        throw;
+        replaced = file->Commit(entry.DateTime);
     } catch (...) {
-        file.reset();
-        files.SetAttributes(target, AttributesOf(entry));
+        FailedForSpace = file->OutOfSpace();
         throw;
     }
-    file->SetDosDateTime(entry.DateTime);
+    if (!replaced) {
+        if (ExceptionOnFileError) throw EFCreateError("Cannot replace file " + target + ": it is read-only or in use");
+        return FileNotWritten(target);
+    }
     written.Add(target);
-    file.reset();
-    files.SetAttributes(target, AttributesOf(entry));
+    Files().SetAttributes(target, AttributesOf(entry));
     return EntryOutcome::Written;
+}
+
+TCompress::EntryOutcome TCompress::FileNotWritten(const std::string& target) {
+    if (OnFileError) OnFileError(target);
+    return EntryOutcome::Skipped;
 }
 
 }  // namespace sp

@@ -24,8 +24,11 @@ class FileStream : public Stream {
 public:
     // Sets the file's last-write time from a packed DOS date and time in local time; false on failure.
     virtual bool SetDosDateTime(uint32_t dosDateTime) = 0;
-    // Pushes everything written so far to the file system (the install log is flushed per line).
+    // Pushes everything written so far to the file system (the install log is flushed per line);
+    // raises EWriteError when the system cannot.
     virtual void Flush() = 0;
+    // True when the last write or flush that fell short did so because the drive is full.
+    virtual bool OutOfSpace() const { return false; }
 };
 
 enum class FileOpenMode {
@@ -52,6 +55,10 @@ public:
     virtual bool DeleteFile(const std::string& path) = 0;
     // Moves or renames a file; fails when the target exists.
     virtual bool MoveFile(const std::string& from, const std::string& to) = 0;
+    // Puts the file `from` in the place of `to` in one step: afterwards `to` is either the old file,
+    // untouched, or the new one, complete. A missing `to` is simply created. Fails (false, nothing
+    // changed) when `to` is read-only, is a directory or is open.
+    virtual bool MoveFileReplacing(const std::string& from, const std::string& to) = 0;
     // Last-write time of a file as a packed DOS date and time, or nothing when it cannot be read.
     virtual std::optional<uint32_t> GetDosDateTime(const std::string& path) = 0;
 

@@ -23,7 +23,8 @@ void InstallLog::WriteLine(const std::string& tag, const std::string& value) {
         file_->WriteBuffer(line.data(), static_cast<int32_t>(line.size()));
         file_->Flush();
     } catch (const Exception& error) {
-        throw EInOutError("Cannot write to the install log " + path_ + ": " + error.Message());
+        const std::string cause = file_->OutOfSpace() ? "the disk is full" : error.Message();
+        throw EInOutError("Cannot write to the install log " + path_ + ": " + cause);
     }
 }
 

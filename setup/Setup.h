@@ -5,6 +5,7 @@
 // install log, the registry entries and the shortcuts, and brings the wizard back on its finish page.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/Compress.h"
 #include "components/BrowseDir.h"
@@ -87,14 +88,24 @@ private:
     void BuildPages();
     void NextFromPathPage();
     void Finish();
-    // Moves the files the archive will replace into the backup directory; gives the index of an entry
-    // "sites.ini" that must not replace the one in the destination, or -1.
-    int PrepareDestination(const std::string& backupDirectory);
+    // What the run does to the destination before the expansion: the index of an entry "sites.ini" that
+    // must not replace the one there (or -1), and the names of the files to move into the backup.
+    struct DestinationPlan {
+        int kept = -1;
+        std::vector<std::string> backups;
+    };
+    DestinationPlan PlanDestination();
+    // Raise EInstallFailed, naming the file, when a backup cannot be made.
+    void MakeBackups(const std::vector<std::string>& names, const std::string& backupDirectory);
+    void MakeBackup(const std::string& file, const std::string& backup);
+    void ExpandNamingTheFile(Stream& stream, EntryList& entries);
+    void ReportFilesNotReplaced();
     const TSetupControl& Settings() const;
     std::string Now();
 
     TfrmMain& owner_;
     SetupProgram& program_;
+    std::vector<std::string> filesNotReplaced_;  // skipped by the expansion: in use or read-only
 };
 
 }  // namespace sp

@@ -79,6 +79,7 @@ TfrmSetup::TfrmSetup(TfrmMain& owner, SetupProgram& program)
 
     Comp.OnCheckFile = [this](std::string& filepath, TCProcessMode mode) { CompCheckFile(filepath, mode); };
     Comp.OnShowProgress = [this](int32_t& percentage) { CompShowProgress(percentage); };
+    Comp.OnFileError = [this](const std::string& filepath) { filesNotReplaced_.push_back(filepath); };
     Comp.MakeDirectories = true;
     Comp.ExceptionOnFileError = false;
     Comp.Key = 0;

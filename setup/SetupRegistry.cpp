@@ -1,6 +1,9 @@
 // The registry entries of an installation: the uninstall entry, the application path, and the ftp
 // protocol's icon and open command where the system has them.
+#include <functional>
+
 #include "platform/Processes.h"
+#include "setup/InstallErrors.h"
 #include "platform/RegistryAccessor.h"
 #include "setup/Main.h"
 #include "setup/Setup.h"
@@ -21,6 +24,21 @@ void WriteExistingKeyDefault(TRegistry& registry, const std::string& keyPath, co
     }
 }
 
+// Opens (or creates) a key of the local machine, writes its values and closes it; a failure ends the run
+// with an error that names the key.
+void WriteKeyNamingIt(TRegistry& registry, const std::string& keyPath, const std::function<void()>& write) {
+    const std::string name = std::string(RegistryRootName(RegistryRoot::LocalMachine)) + "\\" + keyPath;
+    try {
+        if (!registry.OpenKey(keyPath, true)) throw InstallFailure(name, "the key cannot be created");
+        write();
+        registry.CloseKey();
+    } catch (const EInstallFailed&) {
+        throw;
+    } catch (const Exception& error) {
+        throw InstallFailure(name, error.Message());
+    }
+}
+
 }  // namespace
 
 void TfrmSetup::CreateRegistryEntries(const std::string& DestDir) {
@@ -31,19 +49,19 @@ void TfrmSetup::CreateRegistryEntries(const std::string& DestDir) {
         registry.SetRootKey(RegistryRoot::LocalMachine);
 
         keyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + settings.ProgramName;
-        registry.OpenKey(keyPath, true);
-        registry.WriteString("DisplayName", settings.ProgramName);
-        // The uninstaller's path is quoted (a path with blanks must not start another program); the log's
-        // path follows unquoted, as the whole rest of the command line.
-        registry.WriteString("UninstallString",
-                             QuoteProgramPath(owner_.WinDir + "unnorv.exe") + " " + DestDir + "install.log");
-        registry.CloseKey();
+        WriteKeyNamingIt(registry, keyPath, [&] {
+            registry.WriteString("DisplayName", settings.ProgramName);
+            // The uninstaller's path is quoted (a path with blanks must not start another program); the
+            // log's path follows unquoted, as the whole rest of the command line.
+            registry.WriteString("UninstallString",
+                                 QuoteProgramPath(owner_.WinDir + "unnorv.exe") + " " + DestDir + "install.log");
+        });
 
         keyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + settings.ExeName;
-        registry.OpenKey(keyPath, true);
-        registry.WriteString("", DestDir + settings.ExeName);
-        registry.WriteString("Path", DestDir.substr(0, DestDir.empty() ? 0 : DestDir.size() - 1));
-        registry.CloseKey();
+        WriteKeyNamingIt(registry, keyPath, [&] {
+            registry.WriteString("", DestDir + settings.ExeName);
+            registry.WriteString("Path", DestDir.substr(0, DestDir.empty() ? 0 : DestDir.size() - 1));
+        });
 
         if (settings.RegisterExt) {
             registry.SetRootKey(RegistryRoot::ClassesRoot);

@@ -1,6 +1,7 @@
 // The installation run: backups, the kept "sites.ini", the expansion through Comp with its file-check and
 // progress handlers, the registry and shortcut steps, the install log, and the finish page.
 #include "platform/Clock.h"
+#include "setup/InstallErrors.h"
 #include "setup/Main.h"
 #include "setup/Setup.h"
 #include "setup/SetupProgram.h"
@@ -32,12 +33,14 @@ void TfrmSetup::RunInstall() {
     Comp.TargetPath = destination;
     if (auto stream = Comp.OpenArchiveResource("data", "")) Comp.ListArchive(*stream, entries);
 
-    const int kept = PrepareDestination(backupDirectory);
-    if (kept != -1) entries.Delete(static_cast<size_t>(kept));
+    const DestinationPlan plan = PlanDestination();
+    MakeBackups(plan.backups, backupDirectory);
+    if (plan.kept != -1) entries.Delete(static_cast<size_t>(plan.kept));
 
+    filesNotReplaced_.clear();
     if (auto stream = Comp.OpenArchiveResource("data", "")) {
         Application().ProcessMessages();
-        Comp.ExpandArchive(*stream, entries);
+        ExpandNamingTheFile(*stream, entries);
     }
 
     copy.lblFilename.SetCaption("");
@@ -57,6 +60,7 @@ void TfrmSetup::RunInstall() {
     LogFile->Close();
     LogFile.reset();
 
+    ReportFilesNotReplaced();
     pnlFinish.Show();
     btnNext.SetCaption("Finish");
     owner_.WizardState = 3;
@@ -64,25 +68,23 @@ void TfrmSetup::RunInstall() {
     Repaint();
 }
 
-int TfrmSetup::PrepareDestination(const std::string& backupDirectory) {
-    FileSystem& fileSystem = program_.services.fileSystem;
-    const EntryList& entries = *owner_.EntryList;
-    int kept = -1;
-    for (size_t i = 0; i < entries.Count(); ++i) {
-        const std::string& name = entries[i].text;
-        if (AsciiUpper(name) == "SITES.INI" && fileSystem.FileExists(DestDir + "sites.ini")) {
-            kept = static_cast<int>(i);
-            continue;
-        }
-        if (fileSystem.FileExists(DestDir + name) && BackupFiles) {
-            // An older backup of the same name gives way; a move that fails leaves the file to be
-            // overwritten.
-            const std::string backup = backupDirectory + name;
-            if (fileSystem.FileExists(backup)) fileSystem.DeleteFile(backup);
-            fileSystem.MoveFile(DestDir + name, backup);
-        }
+// Expands the listed entries; an error met while a file was written ends the run naming that file.
+void TfrmSetup::ExpandNamingTheFile(Stream& stream, EntryList& entries) {
+    try {
+        Comp.ExpandArchive(stream, entries);
+    } catch (const Exception& error) {
+        if (Comp.FailedFile.empty()) throw;
+        throw InstallFailure(Comp.FailedFile, Comp.FailedForSpace ? kDiskFullText : error.Message());
     }
-    return kept;
+}
+
+// Files that could not be replaced (in use, read-only) were skipped; the user hears of them in one box.
+void TfrmSetup::ReportFilesNotReplaced() {
+    if (filesNotReplaced_.empty()) return;
+    std::string text = "Setup could not replace these files, because they are in use or read-only:\r\n";
+    for (const auto& path : filesNotReplaced_) text += "\r\n" + path;
+    text += "\r\n\r\nThey were left as they were. Close the programs that use them and run Setup again.";
+    Application().MessageDlg(text, Application().Title, MessageKind::Information, MessageButtons::Ok);
 }
 
 void TfrmSetup::CompCheckFile(std::string& filepath, TCProcessMode) {

@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
-#include "uninstall/Removal.h"
+#include "platform/Removal.h"
 
 namespace sp {
 

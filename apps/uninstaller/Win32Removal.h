@@ -1,6 +1,6 @@
 #pragma once
 // Registry key deletion and empty-directory removal through the Win32 API, for the uninstaller.
-#include "uninstall/Removal.h"
+#include "platform/Removal.h"
 
 namespace sp {
 

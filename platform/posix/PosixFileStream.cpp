@@ -31,6 +31,7 @@ int32_t PosixFileStream::Write(const void* buffer, int32_t count) {
     while (total < count) {
         const ssize_t n = ::write(fd_, bytes + total, static_cast<size_t>(count - total));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) outOfSpace_ = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
         if (n <= 0) break;
         total += static_cast<int32_t>(n);
     }
@@ -53,6 +54,11 @@ bool PosixFileStream::SetDosDateTime(uint32_t dosDateTime) {
     return ::futimens(fd_, times) == 0;
 }
 
-void PosixFileStream::Flush() { ::fsync(fd_); }
+void PosixFileStream::Flush() {
+    // A pipe or a terminal has nothing to sync (EINVAL); any other failure is a failed write.
+    if (::fsync(fd_) == 0 || errno == EINVAL || errno == EROFS) return;
+    outOfSpace_ = errno == ENOSPC || errno == EDQUOT;
+    throw EWriteError();
+}
 
 }  // namespace sp

@@ -17,10 +17,12 @@ public:
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
     bool SetDosDateTime(uint32_t dosDateTime) override;
     void Flush() override;
+    bool OutOfSpace() const override { return outOfSpace_; }
 
 private:
     int fd_;
     std::string path_;
+    bool outOfSpace_ = false;
 };
 
 }  // namespace sp

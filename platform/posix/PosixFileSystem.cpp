@@ -123,6 +123,16 @@ bool PosixFileSystem::MoveFile(const std::string& from, const std::string& to) {
     return ::rename(source->c_str(), target->c_str()) == 0;
 }
 
+bool PosixFileSystem::MoveFileReplacing(const std::string& from, const std::string& to) {
+    const auto source = PosixPathOf(from);
+    const auto target = PosixPathOf(to);
+    if (!source || !target) return false;
+    // rename() replaces in one step; a read-only or directory target is refused as on Windows.
+    struct stat info {};
+    if (::lstat(target->c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || !WritableByOwner(info))) return false;
+    return ::rename(source->c_str(), target->c_str()) == 0;
+}
+
 std::optional<uint32_t> PosixFileSystem::GetDosDateTime(const std::string& windowsPath) {
     const auto path = PosixPathOf(windowsPath);
     if (!path) return std::nullopt;

@@ -16,6 +16,7 @@ public:
     bool CreateDirectory(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
     bool MoveFile(const std::string& from, const std::string& to) override;
+    bool MoveFileReplacing(const std::string& from, const std::string& to) override;
     std::optional<uint32_t> GetDosDateTime(const std::string& path) override;
     // Drive 0 (the current directory's file system) only; other drives answer -1.0.
     double DriveFreeSpace(int drive) override;

@@ -17,6 +17,7 @@ ModalAnswer SimDialogs::ShowMessageBox(const MessageBoxRequest& request) {
         if (onShow_) onShow_(request);
         if (script_.empty()) {
             ++unscripted_;
+            if (onUnscripted_) onUnscripted_(request);
             answer = DefaultAnswer(request.buttons);
         } else {
             answer = script_.front();

@@ -44,6 +44,7 @@ int32_t SimFileStream::Write(const void* buffer, int32_t count) {
     size_t taken = static_cast<size_t>(count);
     if (end > node_->bytes.size() && !state_->Resize(drive_, *node_, end)) {
         // The drive is full: take what still fits.
+        outOfSpace_ = true;
         const auto fits = static_cast<size_t>(state_->drives[drive_].freeBytes);
         const size_t reachable = node_->bytes.size() + fits;
         if (reachable <= static_cast<size_t>(position_)) return 0;

@@ -21,6 +21,7 @@ public:
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
     bool SetDosDateTime(uint32_t dosDateTime) override;
     void Flush() override {}
+    bool OutOfSpace() const override { return outOfSpace_; }
 
 private:
     std::shared_ptr<SimDriveState> state_;
@@ -28,6 +29,7 @@ private:
     std::shared_ptr<SimNode> node_;
     SimAccess access_;
     int64_t position_ = 0;
+    bool outOfSpace_ = false;  // a write fell short for want of space
     bool timeFixed_ = false;  // an explicit last-write time outlasts later writes through this handle
 };
 

@@ -150,6 +150,21 @@ bool SimFileSystem::MoveFile(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool SimFileSystem::MoveFileReplacing(const std::string& from, const std::string& to) {
+    const auto source = state_->Parse(from);
+    const auto target = state_->Parse(to);
+    if (!source || !target || source->drive != target->drive) return false;
+    const auto node = state_->Find(*source);
+    if (!node || node->directory || node->InUse()) return false;
+    if (const auto old = state_->Find(*target)) {
+        if (old == node) return true;
+        if (old->directory || old->InUse() || (old->attributes & kFileAttributeReadOnly) != 0) return false;
+        state_->Find(target->Parent())->children.erase(SimKey(target->Name()));
+        state_->Drive(target->drive)->freeBytes += static_cast<double>(old->bytes.size());
+    }
+    return MoveFile(from, to);
+}
+
 std::optional<uint32_t> SimFileSystem::GetDosDateTime(const std::string& path) {
     const auto node = FindNode(path);
     if (!node) return std::nullopt;

@@ -13,6 +13,7 @@
 //   one appending writer.
 // - Creating a file needs its directory to exist; a new file has the archive attribute.
 // - Writing beyond a drive's free space writes only what fits (the stream then reports a short write).
+// - A file replaced by a move must not be read-only, a directory or open.
 // - A last-write time set through a handle outlasts later writes through that handle.
 #include <memory>
 
@@ -34,6 +35,7 @@ public:
     bool CreateDirectory(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
     bool MoveFile(const std::string& from, const std::string& to) override;
+    bool MoveFileReplacing(const std::string& from, const std::string& to) override;
     std::optional<uint32_t> GetDosDateTime(const std::string& path) override;
     double DriveFreeSpace(int drive) override;
     char CurrentDrive() override;

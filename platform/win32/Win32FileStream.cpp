@@ -20,7 +20,10 @@ int32_t Win32FileStream::Write(const void* buffer, int32_t count) {
     if (count <= 0) return 0;
     if (append_) Seek(0, SeekOrigin::End);
     DWORD written = 0;
-    if (!WriteFile(handle_, buffer, static_cast<DWORD>(count), &written, nullptr)) return 0;
+    if (!WriteFile(handle_, buffer, static_cast<DWORD>(count), &written, nullptr)) {
+        NoteFailure();
+        return 0;
+    }
     return static_cast<int32_t>(written);
 }
 
@@ -42,6 +45,15 @@ bool Win32FileStream::SetDosDateTime(uint32_t dosDateTime) {
     return SetFileTime(handle_, nullptr, nullptr, &utc) != 0;
 }
 
-void Win32FileStream::Flush() { FlushFileBuffers(handle_); }
+void Win32FileStream::Flush() {
+    if (FlushFileBuffers(handle_)) return;
+    NoteFailure();
+    throw EWriteError();
+}
+
+void Win32FileStream::NoteFailure() {
+    const DWORD error = GetLastError();
+    outOfSpace_ = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
 
 }  // namespace sp

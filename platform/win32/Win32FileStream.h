@@ -20,11 +20,15 @@ public:
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
     bool SetDosDateTime(uint32_t dosDateTime) override;
     void Flush() override;
+    bool OutOfSpace() const override { return outOfSpace_; }
 
 private:
+    void NoteFailure();  // keeps why the last write or flush failed
+
     HANDLE handle_;
     std::string path_;
     bool append_;
+    bool outOfSpace_ = false;
 };
 
 }  // namespace sp

@@ -83,6 +83,13 @@ bool Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
     return MoveFileA(from.c_str(), to.c_str()) != 0;
 }
 
+// MoveFileEx replaces the target in one rename; it refuses a read-only target (access denied) and one
+// that is open without delete sharing, leaving it as it was. Write-through: the rename is on the disk
+// when the call returns.
+bool Win32FileSystem::MoveFileReplacing(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 std::optional<uint32_t> Win32FileSystem::GetDosDateTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;

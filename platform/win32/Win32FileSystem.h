@@ -12,6 +12,7 @@ public:
     bool CreateDirectory(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
     bool MoveFile(const std::string& from, const std::string& to) override;
+    bool MoveFileReplacing(const std::string& from, const std::string& to) override;
     std::optional<uint32_t> GetDosDateTime(const std::string& path) override;
     double DriveFreeSpace(int drive) override;
     char CurrentDrive() override;

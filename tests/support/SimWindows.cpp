@@ -58,12 +58,18 @@ SimWindows::SimWindows(const SimWindowsOptions& options)
     clock.Set({2000, 11, 8, 10, 13, 48, 0});
     clock.Queue({2000, 11, 8, 10, 13, 48, 0});
     clock.Queue({2000, 11, 8, 10, 14, 2, 0});
+    dialogs.OnUnscripted([](const MessageBoxRequest& box) {
+        ADD_FAILURE() << "a message box the test did not script: \"" << box.text << "\"";
+    });
 }
 
-SimWindows::~SimWindows() { program.reset(); }
+SimWindows::~SimWindows() {
+    program.reset();
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u) << "answers were scripted for message boxes that never came";
+}
 
 SetupServices SimWindows::Services() {
-    return SetupServices{fs, registry, resources, links, processes, clock, screen, environment};
+    return SetupServices{faultyFs, faultyRegistry, resources, faultyLinks, processes, clock, screen, environment};
 }
 
 void SimWindows::SetSettingsResource(const TSetupControl& settings) {

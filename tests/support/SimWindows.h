@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/FaultPlan.h"
+#include "platform/sim/FaultyFileSystem.h"
+#include "platform/sim/FaultyRegistry.h"
+#include "platform/sim/FaultyShellLinks.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimEventLoop.h"
@@ -45,6 +49,8 @@ struct SimWindowsOptions {
     bool ftpProtocol = true;  // the registry has the ftp protocol's keys
 };
 
+// Every message box must be scripted: one that finds no answer fails the test, and so does an answer
+// that no box took by the end of the test.
 class SimWindows {
 public:
     explicit SimWindows(const SimWindowsOptions& options = {});
@@ -62,6 +68,12 @@ public:
     sim::SimEventLoop loop;
     sim::SimDialogs dialogs;
     ui::TApplication application{loop, dialogs};
+    // The setup reaches the file system, the registry and the shell links through these decorators, which
+    // pass every call on until `faults` plans a failure.
+    sim::FaultPlan faults;
+    sim::FaultyFileSystem faultyFs{fs, faults};
+    sim::FaultyRegistry faultyRegistry{registry, faults};
+    sim::FaultyShellLinks faultyLinks{links, faults};
 
     SetupServices Services();
     // The setup program, once StartSetup made it.
@@ -89,6 +101,9 @@ public:
     // The lines of a text file, split at CR LF.
     std::vector<std::string> Lines(const std::string& path) const;
 };
+
+inline constexpr const char* kBackupQuestion = "Do you want to backup replaced files ?  ";
+inline constexpr const char* kShortcutQuestion = "Create shortcuts on the Desktop and Programs menu ?";
 
 // The install log of a first installation into C:\Program Files\Norvane with all three shortcuts, under
 // the simulated clock (11/8/2000 10:13:48 AM at the start, 10:14:02 AM at the end).

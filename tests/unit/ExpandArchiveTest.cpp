@@ -210,7 +210,9 @@ TEST(ExpandArchive, FreeSpaceIsAskedOnlyWhenCheckedAndCountsTheFileThatWillBeRep
         {"unchecked, full drive", false, 1000, true, 0, {"C:\\D\\A.BIN", "C:\\D\\B.BIN"}, false},
         {"room for both", true, 400, false, 0, {"C:\\D\\A.BIN", "C:\\D\\B.BIN"}, false},
         {"room for A only", true, 399, false, 0, {"C:\\D\\A.BIN"}, true},
-        {"B replaces a file that frees enough", true, 350, false, 100, {"C:\\D\\A.BIN", "C:\\D\\B.BIN"}, false},
+        // The check counts the file that B replaces; B is written beside it until complete, so the drive
+        // must hold both for a moment.
+        {"B replaces a file", true, 450, false, 100, {"C:\\D\\A.BIN", "C:\\D\\B.BIN"}, false},
         {"plenty", true, 3e9, false, 0, {"C:\\D\\A.BIN", "C:\\D\\B.BIN"}, false},
         {"query fails", true, 1e6, true, 0, {}, true},
     };
@@ -364,13 +366,13 @@ TEST(ExpandArchive, ChecksumRules) {
             const bool readsData = cs.method == kMethodNon || cs.handler;
             EXPECT_EQ(s.files.FileExists(kDest + "G.TXT"), readsData) << cs.what;
             EXPECT_EQ(s.files.GetDosDateTime(path), 0x2B6E5C21u) << cs.what;
+            EXPECT_EQ(s.files.FileText(path), cs.contents) << cs.what;
+            EXPECT_EQ(s.files.GetAttributes(path), 0x21) << cs.what;
         } else {
+            // The wrong bytes never take the place of the file: nothing is left of the entry.
             EXPECT_THROW(s.Expand(archive, nullptr), EBadChecksum) << cs.what;
-            EXPECT_EQ(s.files.GetDosDateTime(path), 0x11111111u) << "date not set: " << cs.what;
-            EXPECT_FALSE(s.files.FileExists(kDest + "G.TXT")) << cs.what;
+            EXPECT_EQ(s.files.AllFiles(), std::vector<std::string>()) << cs.what;
         }
-        EXPECT_EQ(s.files.FileText(path), cs.contents) << cs.what;
-        EXPECT_EQ(s.files.GetAttributes(path), 0x21) << cs.what;
     }
 }
 

@@ -83,8 +83,11 @@ TEST_F(SetupRegistry, EarlierEntriesAreOverwrittenValueByValue) {
 TEST_F(SetupRegistry, NoRightsUnderLocalMachineEndTheRunBeforeTheRegKeyLine) {
     windows->registry.SetReadOnly(HKLM, true);
     Start();
-    windows->Install({ModalAnswer::No});
+    windows->Install({ModalAnswer::No, ModalAnswer::Ok});
     ASSERT_EQ(windows->dialogs.Shown().size(), 2u);
+    EXPECT_EQ(windows->dialogs.Shown()[1].request.text,
+              "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane: the key cannot be "
+              "created");
     EXPECT_EQ(windows->dialogs.Shown()[1].request.kind, MessageKind::Error);
     EXPECT_EQ(windows->dialogs.Shown()[1].request.caption, "Setup");
     auto log = Log();
@@ -126,7 +129,7 @@ TEST_F(SetupRegistry, EachSwitchMakesItsOwnLinkInOrder) {
 TEST_F(SetupRegistry, AMissingShellFolderEndsTheRunAfterTheLinksMadeBeforeIt) {
     windows->registry.DeleteValue(HKCU, sim::kShellFoldersKey, "SendTo");
     Start();
-    windows->Install({ModalAnswer::No, ModalAnswer::Yes});
+    windows->Install({ModalAnswer::No, ModalAnswer::Yes, ModalAnswer::Ok});
     ASSERT_EQ(windows->dialogs.Shown().size(), 3u);
     EXPECT_EQ(windows->dialogs.Shown()[2].request.text, "\"SendTo\" item not found in registry");
     EXPECT_EQ(windows->links.Links().size(), 1u);

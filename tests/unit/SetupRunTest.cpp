@@ -88,11 +88,17 @@ TEST_F(SetupRun, TheUninstallerReplacesOneInTheWindowsDirectoryUnderAnyLetterCas
     EXPECT_EQ(Log(), ExpectedDemoLog());
 }
 
-TEST_F(SetupRun, AFileThatCannotBeReplacedIsSkippedAfterItsLine) {
+TEST_F(SetupRun, AFileThatCannotBeReplacedIsSkippedAfterItsLineAndNamedBeforeTheFinishPage) {
     windows.fs.PutFile(kDest + "README.TXT", std::string("read-only"), kFileAttributeReadOnly);
     windows.StartSetup();
-    windows.Install({ModalAnswer::No, ModalAnswer::Yes});
+    windows.Install({ModalAnswer::No, ModalAnswer::Yes, ModalAnswer::Ok});
     EXPECT_EQ(windows.Text(kDest + "README.TXT"), "read-only");
+    EXPECT_EQ(windows.dialogs.Texts(),
+              (std::vector<std::string>{kBackupQuestion, kShortcutQuestion,
+                                        "Setup could not replace these files, because they are in use or read-only:"
+                                        "\r\n\r\nC:\\Program Files\\Norvane\\README.TXT\r\n\r\nThey were left as they "
+                                        "were. Close the programs that use them and run Setup again."}));
+    EXPECT_EQ(windows.dialogs.Shown().back().request.kind, MessageKind::Information);
     EXPECT_EQ(Log(), ExpectedDemoLog());
     EXPECT_EQ(windows.Main().WizardState, 3);
 }
@@ -144,6 +150,7 @@ TEST_F(SetupRun, CancelDuringTheRunAnsweredYesLetsTheRunFinishAndThenEnds) {
     EXPECT_EQ(Log(), ExpectedDemoLog());
     windows.RunLoop();
     EXPECT_TRUE(windows.processes.Started().empty());
+    windows.dialogs.DropPendingAnswers();  // the No that the closed question never took
 }
 
 TEST_F(SetupRun, AnErrorEndsTheRunWithTheProgressDialogOnScreenAndTheLogSoFar) {
@@ -152,7 +159,7 @@ TEST_F(SetupRun, AnErrorEndsTheRunWithTheProgressDialogOnScreenAndTheLogSoFar) {
     archive.resize(100);
     windows.resources.Add("TCOMPRESS", "DATA", archive);
     windows.StartSetup();
-    windows.Install({ModalAnswer::No});
+    windows.Install({ModalAnswer::No, ModalAnswer::Ok});
     ASSERT_EQ(windows.dialogs.Shown().size(), 2u);
     const auto& error = windows.dialogs.Shown()[1].request;
     EXPECT_EQ(error.caption, "Setup");
@@ -176,7 +183,7 @@ TEST_F(SetupRun, AMissingArchiveResourceEndsTheRunAfterTheFirstTwoLines) {
     bare.resources = SimModuleResources();
     bare.fs.MakeDirectories(kDest + ".");
     bare.StartSetup();
-    bare.Install({ModalAnswer::No});
+    bare.Install({ModalAnswer::No, ModalAnswer::Ok});
     ASSERT_EQ(bare.dialogs.Shown().size(), 2u);
     EXPECT_EQ(bare.dialogs.Shown()[1].request.kind, MessageKind::Error);
     EXPECT_EQ(bare.Lines(kDest + "install.log"),
@@ -187,7 +194,7 @@ TEST_F(SetupRun, ADestinationThatCouldNotBeCreatedFailsAtTheLog) {
     SimWindows windows2;
     windows2.fs.PutFile("C:\\Program Files\\Norvane", std::string("a file in the way"));
     windows2.StartSetup();
-    windows2.Install({ModalAnswer::Yes, ModalAnswer::Yes});
+    windows2.Install({ModalAnswer::Yes, ModalAnswer::Yes, ModalAnswer::Ok});
     ASSERT_EQ(windows2.dialogs.Shown().size(), 3u);
     EXPECT_EQ(windows2.dialogs.Shown()[2].request.kind, MessageKind::Error);
     EXPECT_TRUE(windows2.Copy().Visible());

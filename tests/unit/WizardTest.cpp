@@ -101,7 +101,7 @@ TEST_F(Wizard, MissingDestinationAnsweredYesIsCreatedWithItsParents) {
                                "ProgramFilesDir", "D:\\Programs\\Net");
     windows.fs.AddDrive('D');
     Start();
-    windows.dialogs.Answer({ModalAnswer::Yes, ModalAnswer::No});
+    windows.dialogs.Answer({ModalAnswer::Yes, ModalAnswer::No, ModalAnswer::Yes});
     windows.dialogs.OnShow([&](const MessageBoxRequest& box) {
         // The backup question comes once the wizard has gone from the screen.
         if (box.text.starts_with("Do you want to backup")) {

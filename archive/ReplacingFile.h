@@ -1,0 +1,42 @@
+#pragma once
+// A file written beside its target under a temporary name, which takes the target's place only when it
+// is committed. An expansion that fails half-way (a full disk, a damaged entry, a bad checksum, a killed
+// process) therefore never leaves a partial file where the user's file was: dropped without a commit,
+// the temporary file is deleted and the target is as it was.
+#include <memory>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace sp {
+
+class ReplacingFile {
+public:
+    // Creates the temporary file beside target (one left by an interrupted run is replaced). Raises
+    // EFCreateError when it cannot be created.
+    ReplacingFile(FileSystem& files, std::string target);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    FileStream& File() { return *file_; }
+    // True when a write or the flush fell short because the drive is full.
+    bool OutOfSpace() const { return file_ && file_->OutOfSpace(); }
+
+    // Gives the file its last-write time, pushes it to the disk (EWriteError when that fails), closes it
+    // and puts it in the target's place. False when the target cannot be replaced (read-only, in use): the
+    // temporary file is then deleted and the target is untouched.
+    bool Commit(uint32_t dosDateTime);
+
+    // The temporary name of a target: the target's name with ".partial" added.
+    static std::string TemporaryName(const std::string& target);
+
+private:
+    FileSystem& files_;
+    std::string target_;
+    std::string temporary_;
+    std::unique_ptr<FileStream> file_;
+    bool done_ = false;  // committed, or given up after a failed replace
+};
+
+}  // namespace sp

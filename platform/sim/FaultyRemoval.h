@@ -1,0 +1,26 @@
+#pragma once
+// A Removal that passes every call on to another one unless its FaultPlan fails the call (see
+// FaultPlan.h). Removal is the uninstaller's interface, but it is declared in a header alone over
+// platform/Registry.h, so wrapping it here needs no link to the uninstaller's library.
+#include <string>
+
+#include "platform/sim/FaultPlan.h"
+#include "platform/Removal.h"
+
+namespace sp::sim {
+
+// Does not own the Removal it wraps.
+class FaultyRemoval : public Removal {
+public:
+    FaultyRemoval(Removal& inner, FaultPlan& plan) : inner_(inner), plan_(plan) {}
+
+    // Counted as kFaultRegDelete and kFaultRemoveDirectory; a failed call answers false.
+    bool DeleteRegistryKey(RegistryRoot root, const std::string& path) override;
+    bool RemoveEmptyDirectory(const std::string& path) override;
+
+private:
+    Removal& inner_;
+    FaultPlan& plan_;
+};
+
+}  // namespace sp::sim

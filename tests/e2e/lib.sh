@@ -1,17 +1,24 @@
-# Shared functions of the end-to-end tests under Wine. Source it, then call e2e_init WORKDIR.
+# Shared functions of the end-to-end tests under Wine. Source it, then call e2e_init WORKDIR [ARCH].
 #
 # Every wait is bounded; every failure names its step (e2e_step) and ends the script with status 1. On
 # exit the cleanup ends what the test started, each by its id: the programs it started in the
 # background, Wine's processes of the test's own prefix (wineserver -k) and the Xvfb server.
 #
+# ARCH is win64 (the default) or win32. win64 runs the 64-bit programs under Wine's 64-bit loader; win32
+# runs the 32-bit programs under the 32-bit Wine of scripts/wine32-setup.sh (qemu's user-mode
+# emulation), set up on first use.
+#
 # Variables after e2e_init / e2e_start_xvfb / e2e_new_prefix:
+#   E2E_ARCH    win32 or win64
 #   E2E_WORK    the scratch directory (prefix, screenshots, logs)
 #   DISPLAY     the test's own X display
-#   WINEPREFIX  the test's own fresh Wine prefix (E2E_WORK/prefix)
-#   E2E_BIN     the folder with the 64-bit Windows programs (e2e_driver.exe, unnorv.exe ...)
+#   WINEPREFIX  the test's own Wine prefix (E2E_WORK/prefix): a copy of E2E_PREFIX_TEMPLATE when that
+#               names a prepared one (e2e_prepare_template), else a fresh one
+#   E2E_BIN     the folder with the Windows programs of ARCH (e2e_driver.exe, unnorv.exe ...); default
+#               build/ARCH/bin
+#   E2E_WINE / E2E_WINESERVER   the loader and the server of ARCH
 
-E2E_WINE=${E2E_WINE:-/usr/lib/wine/wine64}
-E2E_WINESERVER=${E2E_WINESERVER:-/usr/lib/wine/wineserver64}
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_STEP="start"
 E2E_XVFB_PID=""
 E2E_PIDS=()
@@ -37,8 +44,36 @@ e2e_bounded() {
   timeout --kill-after=5 "$seconds" "$@"
 }
 
+# Picks the Wine of an architecture: e2e_use_wine win32|win64
+e2e_use_wine() {
+  case "$1" in
+    win64)
+      E2E_WINE=/usr/lib/wine/wine64
+      E2E_WINESERVER=/usr/lib/wine/wineserver64
+      ;;
+    win32)
+      local dir
+      dir=${E2E_WINE32_DIR:-$("$E2E_ROOT/scripts/wine32-setup.sh")} || {
+        echo "e2e: the 32-bit Wine cannot be set up (scripts/wine32-setup.sh said why above)" >&2
+        exit 1
+      }
+      E2E_WINE=$dir/bin/wine
+      E2E_WINESERVER=$dir/bin/wineserver
+      # A new prefix is a 32-bit one; the server, when it makes the registry, reads this too.
+      export WINEARCH=win32
+      ;;
+    *)
+      echo "e2e: unknown architecture \"$1\" (win32 or win64)" >&2
+      exit 2
+      ;;
+  esac
+}
+
+# e2e_init WORKDIR [ARCH]: a fresh work directory; ARCH (default win64) picks the programs and the Wine.
 e2e_init() {
-  E2E_BIN=${E2E_BIN:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/win64/bin}
+  E2E_ARCH=${2:-win64}
+  e2e_use_wine "$E2E_ARCH"
+  E2E_BIN=${E2E_BIN:-$E2E_ROOT/build/$E2E_ARCH/bin}
   rm -rf "$1"
   mkdir -p "$1"
   E2E_WORK=$(cd "$1" && pwd)
@@ -51,6 +86,7 @@ e2e_init() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
+  e2e_log "work directory $E2E_WORK, $E2E_ARCH programs from $E2E_BIN"
 }
 
 e2e_cleanup() {
@@ -88,18 +124,63 @@ e2e_start_xvfb() {
   e2e_log "Xvfb pid $E2E_XVFB_PID on display $DISPLAY"
 }
 
-# Creates a fresh Wine prefix under the work directory and exports WINEPREFIX.
+# Gives the test its own Wine prefix, E2E_WORK/prefix, and exports WINEPREFIX: a copy of the prepared
+# E2E_PREFIX_TEMPLATE of this architecture when there is one, else a freshly booted prefix.
 e2e_new_prefix() {
-  e2e_step "create a fresh Wine prefix"
   export WINEPREFIX=$E2E_WORK/prefix
   rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX"
-  # One persistent server for the whole test, started apart from every pipe of this script; the
-  # cleanup ends it with -k.
+  if [ -n "${E2E_PREFIX_TEMPLATE:-}" ]; then
+    e2e_step "copy the prepared $E2E_ARCH Wine prefix"
+    e2e_copy_template "$E2E_PREFIX_TEMPLATE"
+    e2e_start_wineserver
+  else
+    e2e_step "create a fresh $E2E_ARCH Wine prefix"
+    mkdir -p "$WINEPREFIX"
+    e2e_start_wineserver
+    e2e_boot_prefix
+  fi
+  [ -d "$WINEPREFIX/drive_c/windows/system32" ] || e2e_fail "the prefix has no C:\\windows\\system32"
+  e2e_hold_desktop
+}
+
+# Keeps Wine's desktop process up for the whole test (e2e_driver hold, ended by the cleanup): without a
+# program on the desktop it ends, and each driver command would start it again.
+e2e_hold_desktop() {
+  [ -f "$E2E_BIN/e2e_driver.exe" ] || return 0
+  e2e_start "$E2E_BIN/e2e_driver.exe" hold
+}
+
+# One persistent server for the whole test, started apart from every pipe of this script; the cleanup
+# ends it with -k.
+e2e_start_wineserver() {
   e2e_bounded 30 "$E2E_WINESERVER" -p </dev/null >/dev/null 2>&1 || e2e_fail "wineserver did not start"
-  e2e_bounded 240 "$E2E_WINE" wineboot --init >"$E2E_WORK/wineboot.log" 2>&1 </dev/null ||
+}
+
+e2e_boot_prefix() {
+  e2e_bounded 300 "$E2E_WINE" wineboot --init >"$E2E_WORK/wineboot.log" 2>&1 </dev/null ||
     e2e_fail "wineboot --init did not finish (see $E2E_WORK/wineboot.log)"
-  [ -d "$WINEPREFIX/drive_c/windows" ] || e2e_fail "the prefix has no C:\\windows"
+}
+
+# Copies a prepared work directory's prefix and home into this one. The prefix's links into the old home
+# (the profile's Desktop, Documents ...) are pointed at the new one.
+e2e_copy_template() {
+  local from=$1 link target
+  [ -d "$from/prefix/drive_c" ] || e2e_fail "no prepared prefix in $from"
+  cp -a "$from/prefix" "$WINEPREFIX"
+  rm -rf "$HOME" && cp -a "$from/home" "$HOME"
+  while IFS= read -r -d '' link; do
+    target=$(readlink "$link")
+    case "$target" in "$from"/*) ln -sfn "$E2E_WORK/${target#"$from"/}" "$link" ;; esac
+  done < <(find "$WINEPREFIX" -type l -print0)
+}
+
+# Prepares a prefix for the tests of this architecture to copy (E2E_PREFIX_TEMPLATE=WORKDIR): after
+# e2e_init WORKDIR ARCH, boots WORKDIR/prefix in its own Xvfb and ends its Wine processes.
+e2e_prepare_template() {
+  e2e_start_xvfb
+  E2E_PREFIX_TEMPLATE="" e2e_new_prefix
+  e2e_bounded 30 "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
+  e2e_bounded 30 "$E2E_WINESERVER" -w >/dev/null 2>&1 || true
 }
 
 # Runs a Windows program to its end, bounded: e2e_wine SECONDS PROGRAM ARGS...
@@ -203,6 +284,22 @@ e2e_reg_add() {
   else
     e2e_wine_to "$out" "$err" 30 reg add "$key" /v "$name" /t REG_SZ /d "$data" /f
   fi || e2e_fail "reg add $key $name: $(tr -d '\r' <"$err" | tr '\n' ' ')"
+}
+
+# The architecture of a Windows program, from the machine field of its PE header: win32, win64 or unknown.
+e2e_pe_arch() {
+  local peOffset machine
+  peOffset=$(od -An -tu4 -j 60 -N 4 "$1" 2>/dev/null | tr -d ' ')
+  machine=$(od -An -tx2 -j $((${peOffset:-0} + 4)) -N 2 "$1" 2>/dev/null | tr -d ' ')
+  case "$machine" in 014c) echo win32 ;; 8664) echo win64 ;; *) echo unknown ;; esac
+}
+
+# Fails unless every given program is of the test's architecture.
+e2e_expect_arch() {
+  local program
+  for program in "$@"; do
+    [ "$(e2e_pe_arch "$program")" = "$E2E_ARCH" ] || e2e_fail "$program is $(e2e_pe_arch "$program"), not $E2E_ARCH"
+  done
 }
 
 # The Unix path of a path on drive C: of the prefix ("C:\Program Files\X" -> .../drive_c/Program Files/X).

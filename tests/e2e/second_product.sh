@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
+# e2e architectures: win32 win64
 # A second product from the same setup program, changed through its product file alone: Quillmate FTP
 # 3.1 (tests/e2e/fixtures/quillmate: other name, caption, destination, executable Quill.exe, Custom
 # edition, no SendTo shortcut, no ftp handler). The Windows build of setuppack (setuppack.exe, under Wine)
-# builds its setup from the win64 stub; the setup is driven through every page; then
+# builds its setup from the stub setup.exe; the setup is driven through every page; then
 #   - the files, the install log, the registry entries and the shortcuts name Quillmate and Quill.exe,
 #     never Norvane (the log's two fixed data-file lines aside);
 #   - the uninstall entry's own command line removes it again: nothing of the product remains (files,
 #     links, keys) and nothing else differs from before the installation, the uninstaller in the Windows
 #     directory aside (it cannot remove itself).
-# Usage: second_product.sh [WORKDIR]; E2E_BIN names the folder with the win64 programs. SETUPPACK may name
-# a native setuppack to use instead of setuppack.exe.
+# Every Windows program here, setuppack.exe, the stub, the uninstaller and the driver, is of one
+# architecture, ARCH: win32 (the programs that ship, under the 32-bit Wine) or win64.
+# Usage: second_product.sh [WORKDIR [ARCH]]   (ARCH win32 or win64, default win64); E2E_BIN names the
+# folder with the programs of ARCH. SETUPPACK may name a native setuppack to use instead of setuppack.exe.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=lib.sh
 source "$here/lib.sh"
-e2e_init "${1:-$here/../../build/win64/e2e-work/second_product}"
+arch=${2:-win64}
+e2e_init "${1:-$here/../../build/$arch/e2e-work/second_product}" "$arch"
 for program in e2e_driver.exe setup.exe setuppack.exe Norvane.exe unnorv.exe; do
-  [ -f "$E2E_BIN/$program" ] || e2e_fail "missing $E2E_BIN/$program (build the win64 preset)"
+  [ -f "$E2E_BIN/$program" ] || e2e_fail "missing $E2E_BIN/$program (build the $arch preset)"
+  e2e_expect_arch "$E2E_BIN/$program"
 done
 fixture=$here/fixtures/quillmate
 # No menu entries for the shortcuts (e2e_init keeps Wine's home inside the work directory).
@@ -40,6 +45,7 @@ else
 fi
 tr -d '\r' <"$E2E_WORK/build.out" | sed 's/^/    /'
 [ -f "$setup" ] || e2e_fail "no $setup"
+e2e_expect_arch "$setup"
 
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
 profile="C:\\users\\$user"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The demo product's setup under Wine, driven the way a user drives it, in one fresh prefix:
+# e2e architectures: win32 win64
+# The demo product's setup under Wine, driven the way a user drives it, in one prefix of its own:
 #   1. cancel on the welcome page: No keeps the wizard, Yes ends the program; nothing is installed;
 #   2. the Custom edition: the account page (Next enabled only with both boxes filled), the Browse
 #      dialog's Cancel and OK, then cancel;
@@ -14,17 +15,20 @@
 #
 # The setup programs are built here with `setuppack build` (the Windows setuppack.exe, under Wine) from
 # examples/norvane/product.ini and the stub setup.exe; the Custom edition from a copy whose [Setup] says
-# Custom=True. E2E_BIN names the folder with setup.exe, setuppack.exe, Norvane.exe, unnorv.exe and
-# e2e_driver.exe (run.sh builds them with the win64 preset).
-# Usage: setup_walk.sh [WORKDIR]
+# Custom=True. Every program is of one architecture, ARCH: win32 (the programs that ship, under the
+# 32-bit Wine) or win64. E2E_BIN names the folder with its setup.exe, setuppack.exe, Norvane.exe,
+# unnorv.exe and e2e_driver.exe (run.sh builds them with the ARCH preset).
+# Usage: setup_walk.sh [WORKDIR [ARCH]]   (ARCH win32 or win64, default win64)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=lib.sh
 source "$here/lib.sh"
-e2e_init "${1:-$root/build/win64/e2e-work/setup_walk}"
+arch=${2:-win64}
+e2e_init "${1:-$root/build/$arch/e2e-work/setup_walk}" "$arch"
 for program in e2e_driver.exe setup.exe setuppack.exe Norvane.exe unnorv.exe; do
-  [ -f "$E2E_BIN/$program" ] || e2e_fail "missing $E2E_BIN/$program (build the win64 preset)"
+  [ -f "$E2E_BIN/$program" ] || e2e_fail "missing $E2E_BIN/$program (build the $arch preset)"
+  e2e_expect_arch "$E2E_BIN/$program"
 done
 command -v lnkinfo >/dev/null || e2e_fail "lnkinfo (liblnk-utils) is missing"
 command -v python3 >/dev/null || e2e_fail "python3 is missing"
@@ -211,13 +215,14 @@ grep -qx 'Custom=True' "$product/custom.ini" || e2e_fail "no Custom=True in the 
 for edition in product custom; do
   output=NorvaneSetup.exe
   [ $edition = custom ] && output=NorvaneCustomSetup.exe
-  e2e_wine 120 "$E2E_BIN/setuppack.exe" build --arch win64 --stub "$(z_path "$E2E_BIN/setup.exe")" \
+  e2e_wine 120 "$E2E_BIN/setuppack.exe" build --arch "$E2E_ARCH" --stub "$(z_path "$E2E_BIN/setup.exe")" \
     --bin "$(z_path "$E2E_BIN")" -o "$(z_path "$E2E_WORK/$output")" "$(z_path "$product/$edition.ini")" \
     >"$E2E_WORK/build-$edition.log" 2>&1 || { cat "$E2E_WORK/build-$edition.log"; e2e_fail "setuppack build $edition"; }
   [ -f "$E2E_WORK/$output" ] || e2e_fail "no $output"
 done
 setupExe=$E2E_WORK/NorvaneSetup.exe
 customExe=$E2E_WORK/NorvaneCustomSetup.exe
+e2e_expect_arch "$setupExe" "$customExe"
 
 e2e_step "the prefix before any setup"
 ftpIconKey='HKCR\ftp\DefaultIcon'

@@ -245,6 +245,14 @@ int WaitExit(const Invocation& call) {
     return 0;
 }
 
+// Stays on the prefix's desktop until it is ended. Wine's desktop process (explorer.exe) ends soon after
+// the last program on its desktop; held up, it is not started anew for every command of a test.
+int Hold(const Invocation&) {
+    GetDesktopWindow();
+    GetForegroundWindow();
+    for (;;) Sleep(INFINITE);
+}
+
 }  // namespace
 
 void PrintUsage() {
@@ -264,6 +272,7 @@ void PrintUsage() {
         "  waitmsg WINDOW TEXT [SECONDS] until a box of that caption shows a message containing TEXT\n"
         "  start COMMANDLINE             starts a program with exactly that command line, prints its pid\n"
         "  waitexit PID [SECONDS]        until the process ends (default 20 s), prints its exit code\n"
+        "  hold                          stays on the desktop until ended (keeps Wine's desktop up)\n"
         "WINDOW is a caption, or ~TEXT for a caption that contains TEXT. CONTROL is its text (with or\n"
         "without '&'), #N (index in dump), id=N, or class=NAME[:K].\n",
         stderr);
@@ -278,14 +287,14 @@ int RunCommand(const Invocation& invocation) {
     static const std::map<std::string, std::function<int(const Invocation&)>> commands = {
         {"list", List}, {"wait", Wait}, {"gone", Gone}, {"dump", Dump}, {"text", Text}, {"msgtext", MessageText},
         {"settext", SetText}, {"click", Click}, {"check", Check}, {"close", Close},
-        {"waitmsg", WaitMessage}, {"start", Start}, {"waitexit", WaitExit},
+        {"waitmsg", WaitMessage}, {"start", Start}, {"waitexit", WaitExit}, {"hold", Hold},
     };
     const auto found = commands.find(call.command);
     if (found == commands.end()) {
         PrintUsage();
         return 2;
     }
-    if (call.command != "list") {
+    if (call.command != "list" && call.command != "hold") {
         if (call.arguments.empty()) {
             PrintUsage();
             return 2;

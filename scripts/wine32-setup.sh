@@ -237,6 +237,13 @@ EOF
   chmod +x "$wine/wine-preloader" "$wine/wineserver" "$dir/bin/wine"
 }
 
+# The 32-bit loader starts under qemu and names its version.
+check_loader() {
+  local said
+  said=$(QEMU_LD_PREFIX="$dir/root" "$dir/qemu/usr/bin/qemu-i386" "$dir/root/usr/lib/wine/wine" --version 2>&1) || die "the 32-bit Wine does not start under qemu: $said"
+  case "$said" in wine-*) ;; *) die "the 32-bit Wine does not start under qemu: $said" ;; esac
+}
+
 set_up() {
   install_host_packages
   mkdir -p "$dir"
@@ -246,6 +253,7 @@ set_up() {
   make_ld_cache
   build_trap_shim
   write_launchers
+  check_loader
   stamp >"$dir/ready"
   say "32-bit Wine $(wine_version) under $("$dir/qemu/usr/bin/qemu-i386" --version | head -n 1) ready in $dir"
 }

@@ -81,21 +81,6 @@ uint64_t EndOfSectionData(const PeHeaders& headers) {
     return end;
 }
 
-void RequireRoomForHeader(const std::vector<uint8_t>& image, const PeHeaders& headers) {
-    uint64_t start = headers.SectionHeaderOffset(static_cast<uint32_t>(headers.sections.size()));
-    uint64_t end = start + PeHeaders::kSectionHeaderSize;
-    uint64_t limit = headers.sizeOfHeaders;
-    for (const SectionHeader& section : headers.sections) {
-        if (section.sizeOfRawData != 0) limit = std::min<uint64_t>(limit, section.pointerToRawData);
-        limit = std::min<uint64_t>(limit, section.virtualAddress);
-    }
-    if (end > limit || end > image.size() ||
-        std::any_of(image.begin() + static_cast<ptrdiff_t>(start), image.begin() + static_cast<ptrdiff_t>(end),
-                    [](uint8_t b) { return b != 0; })) {
-        throw EPeUnsupportedImage("PE image has no room for another section header");
-    }
-}
-
 Placement PlaceResourceSection(const std::vector<uint8_t>& image, const PeHeaders& headers) {
     Placement placement;
     placement.oldRawEnd = EndOfSectionData(headers);
@@ -113,7 +98,6 @@ Placement PlaceResourceSection(const std::vector<uint8_t>& image, const PeHeader
         if (section.sizeOfRawData != 0) placement.oldRawEnd = RawEnd(section);
         return placement;
     }
-    RequireRoomForHeader(image, headers);
     uint64_t virtualEnd = headers.sizeOfHeaders;
     for (const SectionHeader& section : headers.sections) virtualEnd = std::max(virtualEnd, VirtualEnd(section));
     uint64_t address = AlignUp(virtualEnd, headers.sectionAlignment);
@@ -124,6 +108,28 @@ Placement PlaceResourceSection(const std::vector<uint8_t>& image, const PeHeader
     placement.virtualAddress = static_cast<uint32_t>(address);
     placement.rawPointer = AlignUp(placement.oldRawEnd, headers.fileAlignment);
     return placement;
+}
+
+// The section table the new image needs (one entry more when the resource section is appended) must end
+// within the headers, before any section's raw data (the new resource section's included) and, for an
+// added entry, before the first section in memory, over bytes that are all zero. Refused before anything
+// is written.
+void RequireRoomForSectionTable(const std::vector<uint8_t>& image, const PeHeaders& headers,
+                                const Placement& placement) {
+    const size_t count = headers.sections.size() + (placement.appended ? 1 : 0);
+    const uint64_t end = uint64_t{headers.sectionTableOffset} + uint64_t{PeHeaders::kSectionHeaderSize} * count;
+    uint64_t limit = std::min<uint64_t>(headers.sizeOfHeaders, placement.rawPointer);
+    for (const SectionHeader& section : headers.sections) {
+        if (section.sizeOfRawData != 0) limit = std::min<uint64_t>(limit, section.pointerToRawData);
+        if (placement.appended) limit = std::min<uint64_t>(limit, section.virtualAddress);
+    }
+    if (end > limit || end > image.size()) throw EPeUnsupportedImage("PE image has no room for its section headers");
+    if (!placement.appended) return;
+    const uint64_t start = headers.SectionHeaderOffset(static_cast<uint32_t>(headers.sections.size()));
+    if (std::any_of(image.begin() + static_cast<ptrdiff_t>(start), image.begin() + static_cast<ptrdiff_t>(end),
+                    [](uint8_t b) { return b != 0; })) {
+        throw EPeUnsupportedImage("PE image has no room for another section header");
+    }
 }
 
 void WriteSectionHeader(std::vector<uint8_t>& out, const PeHeaders& headers, const Placement& placement,
@@ -186,6 +192,7 @@ std::vector<uint8_t> ReplaceResourceSection(const std::vector<uint8_t>& image, c
     PeHeaders headers = ParsePeHeaders(image);
     CheckRewritable(image, headers);
     Placement placement = PlaceResourceSection(image, headers);
+    RequireRoomForSectionTable(image, headers, placement);
     std::vector<uint8_t> section = BuildResourceSection(resources, placement.virtualAddress);
     uint64_t rawSize = AlignUp(section.size(), headers.fileAlignment);
     uint64_t newRawEnd = placement.rawPointer + rawSize;

@@ -209,5 +209,19 @@ TEST(PeResourceEditor, RefusesImagesItCannotRewriteSafely) {
     EXPECT_THROW(PeResourceEditor(Bytes("MZ not really")), EPeFormatError);
 }
 
+// A damaged image (found by fuzzing) whose resource section is last but has its raw data start inside the
+// headers, over its own section table: rewriting it in place would put the section headers past the end
+// of the new image. It is refused as unsupported, with nothing written.
+TEST(PeResourceEditor, RefusesAnImageWithoutRoomForItsSectionHeaders) {
+    const std::vector<uint8_t> image = PeFixture("pe-no-room-for-section.bin");
+    ASSERT_NO_THROW(pe::ReadPeResources(image));
+    try {
+        WithData(image, Bytes("x"));
+        ADD_FAILURE() << "rewritten";
+    } catch (const EPeUnsupportedImage& e) {
+        EXPECT_NE(e.Message().find("no room for its section headers"), std::string::npos) << e.Message();
+    }
+}
+
 }  // namespace
 }  // namespace sp

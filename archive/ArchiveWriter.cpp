@@ -4,7 +4,6 @@
 
 #include "archive/ArchiveErrors.h"
 #include "archive/EntryNames.h"
-#include "base/PlatformErrors.h"
 
 namespace sp {
 namespace {
@@ -36,6 +35,14 @@ EntryHeader NewEntryHeader(const ArchiveEntrySource& entry, int32_t key) {
     return header;
 }
 
+// The pass read the whole source: every byte of the recorded size came, and no further byte follows.
+// One look per entry, after the codec, so the codecs' byte loops stay as they are.
+void CheckSourceEnded(TCompress& codec, const ArchiveEntrySource& entry) {
+    if (codec.CodecState().InputRemaining != 0) throw ESourceSizeChanged(entry.name, entry.size, false);
+    uint8_t after = 0;
+    if (entry.source->Read(&after, 1) != 0) throw ESourceSizeChanged(entry.name, entry.size, true);
+}
+
 // Runs the codec of method from the entry's source into out; false when the output budget ran out.
 bool TryCompress(TCompress& codec, Stream& out, const ArchiveEntrySource& entry, uint8_t method,
                  int64_t sourceStart, uint32_t& checksum, int32_t& storedSize) {
@@ -47,8 +54,7 @@ bool TryCompress(TCompress& codec, Stream& out, const ArchiveEntrySource& entry,
         out.SetPosition(dataStart);
         return false;
     }
-    // The stored copy never runs out of budget; an entry shorter than announced is an error of the source.
-    if (method == kMethodNon && storedSize != entry.size) throw EReadError();
+    CheckSourceEnded(codec, entry);
     return true;
 }
 
@@ -69,6 +75,13 @@ void CompressEntryData(TCompress& codec, Stream& out, const ArchiveEntrySource& 
 }
 
 }  // namespace
+
+ESourceSizeChanged::ESourceSizeChanged(const std::string& entryName, int32_t size, bool grew)
+    : Exception("The source of entry \"" + PrintableEntryName(entryName) + "\" " +
+                (grew ? "holds more than" : "ends before") + " the " + std::to_string(size) +
+                " bytes recorded for it"),
+      size_(size),
+      grew_(grew) {}
 
 EntryEncoder::EntryEncoder(uint8_t method, int32_t key) : method_(method) { codec_.Key = key; }
 

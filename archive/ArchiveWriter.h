@@ -3,7 +3,10 @@
 // compressed with the archive's method, or stored (method "NON") when the method's output would not be
 // smaller than the file. The header's TotalExpandedSize is filled in by Finish. The output stream must
 // allow seeking back (each entry header is written once its stored size is known); each source must
-// allow seeking back to where it started (for the stored fallback).
+// allow seeking back to where it started (for the stored fallback) and must end exactly `size` bytes
+// after it: a source that ends sooner or goes on (a file that shrank or grew while it was read) fails
+// the entry with ESourceSizeChanged whatever the method, since the entry would hold other bytes than
+// its header says.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,9 +16,21 @@
 
 namespace sp {
 
+// An entry's source did not hold the size recorded for it when it was read.
+class ESourceSizeChanged : public Exception {
+public:
+    ESourceSizeChanged(const std::string& entryName, int32_t size, bool grew);
+    int32_t RecordedSize() const { return size_; }
+    bool Grew() const { return grew_; }  // more bytes than recorded; false: fewer
+
+private:
+    int32_t size_;
+    bool grew_;
+};
+
 struct ArchiveEntrySource {
     std::string name;          // relative name with backslashes, as the archive stores it
-    Stream* source = nullptr;  // the file's bytes from its current position
+    Stream* source = nullptr;  // the file's bytes from its current position to its end
     int32_t size = 0;          // how many bytes of source make up the file
     uint32_t dosDateTime = 0;  // last-write time, local, packed DOS format
     int16_t attributes = kFileAttributeArchive;

@@ -30,7 +30,10 @@ void StdioFileStream::Close() {
 
 int32_t StdioFileStream::Read(void* buffer, int32_t count) {
     if (count <= 0) return 0;
-    return static_cast<int32_t>(std::fread(buffer, 1, static_cast<size_t>(count), file_));
+    const size_t n = std::fread(buffer, 1, static_cast<size_t>(count), file_);
+    // A short read is the end of the file unless the system failed to read.
+    if (n < static_cast<size_t>(count) && std::ferror(file_)) throw EReadError();
+    return static_cast<int32_t>(n);
 }
 
 int32_t StdioFileStream::Write(const void* buffer, int32_t count) {

@@ -2,6 +2,11 @@
 
 namespace sp {
 
+std::string ChangedWhilePacked(const std::string& path, const ESourceSizeChanged& changed) {
+    return "\"" + path + "\" changed while it was packed: it " + (changed.Grew() ? "grew past" : "shrank below") +
+           " the " + std::to_string(changed.RecordedSize()) + " bytes it had when packing began";
+}
+
 EntryPipeline::EntryPipeline(const ArchiveWriter& writer, const std::vector<Job>& jobs, unsigned threads,
                              int64_t inFlightLimit)
     : jobs_(jobs), inFlightLimit_(inFlightLimit), results_(jobs.size()) {

@@ -16,6 +16,9 @@
 
 namespace sp {
 
+// The message for a file that grew or shrank while it was packed.
+std::string ChangedWhilePacked(const std::string& path, const ESourceSizeChanged& changed);
+
 class EntryPipeline {
 public:
     struct Job {
@@ -23,13 +26,18 @@ public:
         std::string path;
         bool pooled = true;  // false: the writing thread adds this one itself; workers skip it
 
-        // Opens the file and hands `use` the entry with it as the source.
+        // Opens the file and hands `use` the entry with it as the source. A file whose size changed since
+        // it was measured fails naming the file.
         template <typename Use>
         auto WithSource(Use use) const {
             StdioFileStream stream(path, StdioFileStream::Mode::Read);
             ArchiveEntrySource source = entry;
             source.source = &stream;
-            return use(source);
+            try {
+                return use(source);
+            } catch (const ESourceSizeChanged& changed) {
+                throw Exception(ChangedWhilePacked(path, changed));
+            }
         }
     };
     // Starts `threads` workers over jobs, each compressing like `writer`, that stay at most inFlightLimit

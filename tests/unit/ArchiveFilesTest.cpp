@@ -117,5 +117,37 @@ TEST_F(ArchiveFiles, TheFirstUnreadableFileInOrderIsTheFailure) {
     }
 }
 
+// A file whose size is not the one measured before packing (it grew or shrank meanwhile) stops the archive
+// with its path named, whichever method, and whether a worker or the writing thread packed it.
+TEST_F(ArchiveFiles, AFileThatChangedSizeSinceItWasMeasuredFailsNamingIt) {
+    AddMixedFiles();
+    const size_t changed = 1;  // Docs\TEXT.TXT: text that every method shrinks, too large for the tiny pool
+    const int32_t actual = files[changed].size;
+    struct Change {
+        int32_t recorded;
+        const char* message;
+    };
+    for (const Change& change : {Change{actual - 1, "grew past"}, Change{actual + 1, "shrank below"}}) {
+        for (const std::string method : {"NON", "RLE", "LZH", "LH5"}) {
+            for (const unsigned threads : {1u, 3u}) {
+                for (const CompressLimits& limits : {CompressLimits{}, kTinyLimits}) {
+                    SCOPED_TRACE(method + " " + change.message + ", " + std::to_string(threads) +
+                                 " threads, largest pooled " + std::to_string(limits.largestPooled));
+                    files[changed].size = change.recorded;
+                    try {
+                        Pack(method, 0, threads, limits);
+                        ADD_FAILURE() << "no failure raised";
+                    } catch (const Exception& e) {
+                        const std::string expected = "\"" + files[changed].file.path + "\" changed while it was packed: it " +
+                                                     change.message + " the " + std::to_string(change.recorded) +
+                                                     " bytes it had when packing began";
+                        EXPECT_EQ(e.Message(), expected);
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sp

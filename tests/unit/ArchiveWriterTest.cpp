@@ -95,6 +95,45 @@ TEST(ArchiveWriter, AKeyLocksAndScramblesEveryEntry) {
     EXPECT_EQ(Write("NON", -5, {}).archive[17], 0);
 }
 
+// A source that ends before its recorded size or goes on after it (a file that shrank or grew while it
+// was read) fails the entry, with every method, whether the method's output is kept or the entry falls
+// back to storing, and whether the entry is written at once or encoded apart.
+TEST(ArchiveWriter, ASourceOfAnotherSizeThanRecordedFailsTheEntry) {
+    struct Change {
+        const char* what;
+        int32_t recordedMinusActual;
+    };
+    const Change changes[] = {{"grew by one byte", -1}, {"grew from nothing", -3000}, {"shrank by one byte", 1},
+                              {"shrank to nothing", 3000}};
+    for (const char* method : {"NON", "RLE", "LZH", "LH5"}) {
+        for (const std::string& contents : {std::string(3000, 'q'), Noise(3000)}) {
+            for (const Change& change : changes) {
+                for (const bool apart : {false, true}) {
+                    SCOPED_TRACE(std::string(method) + (contents[0] == 'q' ? " text " : " noise ") + change.what +
+                                 (apart ? ", encoded apart" : ", added"));
+                    const int32_t actual = change.recordedMinusActual > 0 ? 3000 - change.recordedMinusActual : 3000;
+                    const int32_t recorded = actual + change.recordedMinusActual;
+                    MemoryStream source(std::vector<uint8_t>(contents.begin(), contents.begin() + actual));
+                    const ArchiveEntrySource entry{"A.TXT", &source, recorded, 0x2B6E5C21, 0x20};
+                    MemoryStream out;
+                    ArchiveWriter writer(out, method);
+                    try {
+                        if (apart)
+                            writer.MakeEncoder().Encode(entry);
+                        else
+                            writer.Add(entry);
+                        ADD_FAILURE() << "no failure";
+                    } catch (const ESourceSizeChanged& e) {
+                        EXPECT_EQ(e.Grew(), change.recordedMinusActual < 0);
+                        EXPECT_EQ(e.RecordedSize(), recorded);
+                        EXPECT_NE(e.Message().find("\"A.TXT\""), std::string::npos) << e.Message();
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ArchiveWriter, RefusesNamesTheReaderWouldRefuseOrMisplace) {
     for (const char* name : {"", "..\\X", "C:\\X", "\\X", "A/../../X"}) {
         MemoryStream out;

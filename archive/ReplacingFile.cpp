@@ -5,7 +5,7 @@ namespace sp {
 ReplacingFile::ReplacingFile(FileSystem& files, std::string target)
     : files_(files), target_(std::move(target)), temporary_(TemporaryName(target_)) {
     if (files_.FileExists(temporary_)) files_.DeleteFile(temporary_);
-    file_ = files_.Open(temporary_, FileOpenMode::CreateExclusive);
+    file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
 }
 
 ReplacingFile::~ReplacingFile() {

@@ -12,8 +12,9 @@ namespace sp {
 
 class ReplacingFile {
 public:
-    // Creates the temporary file beside target (one left by an interrupted run is replaced). Raises
-    // EFCreateError when it cannot be created.
+    // Creates the temporary file beside target, anew (one left by an interrupted run is deleted first;
+    // anything still there, a symbolic link included, is never written through). Raises EFCreateError
+    // when it cannot be created.
     ReplacingFile(FileSystem& files, std::string target);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;

@@ -2,13 +2,48 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "base/PlatformErrors.h"
 
 namespace sp {
 
+namespace {
+
+std::FILE* CreateNewFile(const std::string& path) {
+#ifdef _WIN32
+    const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        _close(fd);
+        errno = error;
+    }
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+#endif
+    return file;
+}
+
+}  // namespace
+
 StdioFileStream::StdioFileStream(const std::string& path, Mode mode)
-    : file_(std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb")), owned_(true) {
+    : file_(mode == Mode::Read ? std::fopen(path.c_str(), "rb") : CreateNewFile(path)), owned_(true) {
     if (file_ == nullptr)
         throw EFCreateError("Cannot " + std::string(mode == Mode::Read ? "open" : "create") + " file \"" +
                             path + "\". " + std::strerror(errno));

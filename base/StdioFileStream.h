@@ -9,7 +9,9 @@ namespace sp {
 
 class StdioFileStream : public Stream {
 public:
-    enum class Mode { Read, Create };
+    // Read: an existing file. CreateNew: a file made for writing that must not exist yet; a symbolic link
+    // at path counts as existing and is never followed.
+    enum class Mode { Read, CreateNew };
     // Opens path; raises EFCreateError when it cannot be opened or created.
     StdioFileStream(const std::string& path, Mode mode);
     // Wraps an already open file (stdin, stdout) without owning it.

@@ -34,6 +34,8 @@ public:
 enum class FileOpenMode {
     Read,           // existing file, read only, others may read
     CreateExclusive,  // created anew or truncated, read and write, shared with no other opener
+    CreateNew,      // as CreateExclusive, but fails when the path exists (a symbolic link there included):
+                    // for temporary files, which the tool's file system removes when a signal ends it
     Append,         // existing file opened for writing at its end, or created when missing
 };
 

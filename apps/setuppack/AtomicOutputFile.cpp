@@ -1,10 +1,12 @@
 #include "apps/setuppack/AtomicOutputFile.h"
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "base/PlatformErrors.h"
+#include "platform/TemporaryFiles.h"
 
 namespace sp {
 namespace {
@@ -16,18 +18,32 @@ std::string TemporaryNameBeside(const std::string& target) {
            std::to_string(counter++);
 }
 
+// Creates the temporary file, which must not exist yet, and registers it for removal by a signal; the
+// signals wait meanwhile, so that none finds the file there but not registered.
+std::unique_ptr<StdioFileStream> CreateTemporary(const std::string& path) {
+    const HeldSignals held;
+    auto stream = std::make_unique<StdioFileStream>(path, StdioFileStream::Mode::CreateNew);
+    try {
+        RegisterTemporaryFile(path);
+    } catch (...) {
+        stream.reset();
+        std::remove(path.c_str());
+        throw;
+    }
+    return stream;
+}
+
 }  // namespace
 
 AtomicOutputFile::AtomicOutputFile(std::string target)
-    : target_(std::move(target)),
-      temporary_(TemporaryNameBeside(target_)),
-      stream_(std::make_unique<StdioFileStream>(temporary_, StdioFileStream::Mode::Create)) {}
+    : target_(std::move(target)), temporary_(TemporaryNameBeside(target_)), stream_(CreateTemporary(temporary_)) {}
 
 AtomicOutputFile::~AtomicOutputFile() {
     if (committed_) return;
     stream_.reset();
     std::error_code ignored;
     std::filesystem::remove(temporary_, ignored);
+    ForgetTemporaryFile(temporary_);
 }
 
 void AtomicOutputFile::Commit() {
@@ -35,6 +51,8 @@ void AtomicOutputFile::Commit() {
     std::error_code error;
     std::filesystem::rename(temporary_, target_, error);
     if (error) throw EInOutError("Cannot write \"" + target_ + "\": " + error.message());
+    // Renamed first: a signal in between finds the temporary name gone, and the output complete.
+    ForgetTemporaryFile(temporary_);
     committed_ = true;
 }
 

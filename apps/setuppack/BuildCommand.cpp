@@ -53,11 +53,13 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
                              "program that is not there\n", options.productFile.c_str());
     const std::string stubPath = options.stub.empty() ? FindStub(options.arch) : options.stub;
     std::vector<uint8_t> stub = ReadStub(stubPath, options.arch, options.stub.empty() || options.archGiven);
+    // Made before the packing, so that an output that cannot be written fails at once; it takes the
+    // output's name only once it is complete.
+    AtomicOutputFile output(options.output);
     const ProductArchive archive = BuildProductArchive(product.files, product.method, options.verbose, out, options.threads);
     const size_t packed = archive.bytes.size();
     const std::vector<uint8_t> image = WithResources(std::move(stub), stubPath, product, std::move(archive.bytes));
 
-    AtomicOutputFile output(options.output);
     output.Out().WriteBuffer(image.data(), static_cast<int32_t>(image.size()));
     output.Commit();
     std::fprintf(out, "%s: %s, %zu files, %lld bytes packed into %zu (%s); stub %s\n", options.output.c_str(),

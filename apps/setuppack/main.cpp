@@ -9,8 +9,11 @@
 #include "apps/setuppack/CodecCommands.h"
 #include "apps/setuppack/CommandError.h"
 #include "apps/setuppack/CommandIo.h"
+#include "platform/TemporaryFiles.h"
 
 int main(int argc, char** argv) {
+    // An interrupted command leaves no temporary file behind (and so no changed output).
+    sp::InstallTemporaryFileCleanup();
     CLI::App app("setuppack - archives and setup programs", "setuppack");
     app.require_subcommand(1);
     sp::RegisterCodecCommands(app);

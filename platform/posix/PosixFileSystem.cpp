@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/PlatformErrors.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/posix/PosixFileStream.h"
 
 namespace sp {
@@ -28,7 +29,25 @@ bool WritableByOwner(const struct stat& info) { return (info.st_mode & S_IWUSR) 
     throw EFCreateError("Cannot create file " + path + ": " + reason);
 }
 
+// A new file, never one that is there or a symbolic link's target, registered for removal by a signal
+// until it is moved or deleted; the signals wait meanwhile, so that none finds it there but not registered.
+std::unique_ptr<FileStream> CreateTemporary(const std::string& windowsPath, const std::string& path) {
+    const HeldSignals held;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) CannotCreate(windowsPath, std::strerror(errno));
+    auto stream = std::make_unique<PosixFileStream>(fd, windowsPath);
+    try {
+        RegisterTemporaryFile(path);
+    } catch (...) {
+        stream.reset();
+        ::unlink(path.c_str());
+        throw;
+    }
+    return stream;
+}
+
 std::unique_ptr<FileStream> OpenForWriting(const std::string& windowsPath, const std::string& path, FileOpenMode mode) {
+    if (mode == FileOpenMode::CreateNew) return CreateTemporary(windowsPath, path);
     const auto existing = StatOf(path);
     if (existing && S_ISDIR(existing->st_mode)) CannotCreate(windowsPath, "is a directory");
     if (existing && !WritableByOwner(*existing)) CannotCreate(windowsPath, "read-only");
@@ -111,7 +130,9 @@ bool PosixFileSystem::DeleteFile(const std::string& windowsPath) {
     if (!path) return false;
     const auto info = StatOf(*path);
     if (!info || S_ISDIR(info->st_mode) || !WritableByOwner(*info)) return false;
-    return ::unlink(path->c_str()) == 0;
+    if (::unlink(path->c_str()) != 0) return false;
+    ForgetTemporaryFile(*path);
+    return true;
 }
 
 bool PosixFileSystem::MoveFile(const std::string& from, const std::string& to) {
@@ -120,7 +141,9 @@ bool PosixFileSystem::MoveFile(const std::string& from, const std::string& to) {
     if (!source || !target) return false;
     struct stat info {};
     if (::lstat(target->c_str(), &info) == 0) return false;  // never replaces
-    return ::rename(source->c_str(), target->c_str()) == 0;
+    if (::rename(source->c_str(), target->c_str()) != 0) return false;
+    ForgetTemporaryFile(*source);
+    return true;
 }
 
 bool PosixFileSystem::MoveFileReplacing(const std::string& from, const std::string& to) {
@@ -130,7 +153,9 @@ bool PosixFileSystem::MoveFileReplacing(const std::string& from, const std::stri
     // rename() replaces in one step; a read-only or directory target is refused as on Windows.
     struct stat info {};
     if (::lstat(target->c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || !WritableByOwner(info))) return false;
-    return ::rename(source->c_str(), target->c_str()) == 0;
+    if (::rename(source->c_str(), target->c_str()) != 0) return false;
+    ForgetTemporaryFile(*source);  // renamed first: a signal in between finds the temporary name gone
+    return true;
 }
 
 std::optional<uint32_t> PosixFileSystem::GetDosDateTime(const std::string& windowsPath) {

@@ -3,7 +3,9 @@
 // becomes '/'; a drive letter has no meaning here and makes the operation fail. The read-only attribute
 // is the absence of the owner's write bit (and a file without it is never opened for writing, even by
 // root); last-write times are the files' modification times read and written as local time; free space
-// comes from statvfs of the current directory.
+// comes from statvfs of the current directory. A file opened CreateNew is a temporary one: from its
+// creation until it is moved or deleted here, a signal that ends the process removes it
+// (platform/TemporaryFiles.h).
 #include "platform/FileSystem.h"
 
 namespace sp {

@@ -52,7 +52,10 @@ std::unique_ptr<FileStream> SimFileSystem::Open(const std::string& path, FileOpe
         if (mode == FileOpenMode::Read) CannotOpen(path, "invalid name");
         CannotCreate(path, "invalid name");
     }
-    if (const auto node = state_->Find(*parsed)) return OpenExisting(*parsed, node, mode);
+    if (const auto node = state_->Find(*parsed)) {
+        if (mode == FileOpenMode::CreateNew) CannotCreate(path, "file exists");
+        return OpenExisting(*parsed, node, mode);
+    }
     if (mode == FileOpenMode::Read) CannotOpen(path, "file not found");
     return CreateNew(*parsed, mode);
 }

@@ -50,6 +50,11 @@ std::unique_ptr<FileStream> Win32FileSystem::Open(const std::string& path, FileO
             share = 0;
             disposition = CREATE_ALWAYS;
             break;
+        case FileOpenMode::CreateNew:
+            access = GENERIC_READ | GENERIC_WRITE;
+            share = 0;
+            disposition = CREATE_NEW;
+            break;
         case FileOpenMode::Append:
             access = GENERIC_WRITE;
             disposition = OPEN_ALWAYS;

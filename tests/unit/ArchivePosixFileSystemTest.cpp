@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include "archive/Compress.h"
 #include "base/PlatformErrors.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/sim/SimModuleResources.h"
 #include "unit/ArchiveTestBuilder.h"
@@ -123,6 +125,46 @@ TEST_F(PosixScratch, FileOperationsFollowTheWindowsRulesTheSetupExpects) {
     EXPECT_THROW(files.Open("C:\\X", FileOpenMode::CreateExclusive), EFCreateError);
     EXPECT_GT(files.DriveFreeSpace(0), 0.0);
     EXPECT_EQ(files.DriveFreeSpace(3), -1.0);
+}
+
+// CreateNew never opens what is there, a symbolic link included (whose target is not made), and the file
+// it makes is removed by a signal that ends the process, until it is moved into place or deleted.
+TEST_F(PosixScratch, CreateNewMakesOnlyNewFilesThatASignalRemovesUntilTheyAreMovedOrDeleted) {
+    const std::string dir = root.string();
+    std::ofstream(root / "there.txt") << "kept";
+    fs::create_symlink(root / "target.txt", root / "link.partial");
+    EXPECT_THROW(files.Open(dir + "\\there.txt", FileOpenMode::CreateNew), EFCreateError);
+    EXPECT_THROW(files.Open(dir + "\\link.partial", FileOpenMode::CreateNew), EFCreateError);
+    EXPECT_EQ(Read(root / "there.txt"), "kept");
+    EXPECT_FALSE(fs::exists(root / "target.txt"));
+
+    EXPECT_EXIT(
+        {
+            InstallTemporaryFileCleanup();
+            auto stillOpen = files.Open(dir + "\\open.partial", FileOpenMode::CreateNew);
+            files.Open(dir + "\\closed.partial", FileOpenMode::CreateNew)->WriteBuffer("x", 1);
+            std::raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_FALSE(fs::exists(root / "open.partial"));
+    EXPECT_FALSE(fs::exists(root / "closed.partial"));
+
+    // Names that are free again are forgotten: files made there afterwards by others stay.
+    EXPECT_EXIT(
+        {
+            InstallTemporaryFileCleanup();
+            files.Open(dir + "\\moved.partial", FileOpenMode::CreateNew).reset();
+            files.MoveFileReplacing(dir + "\\moved.partial", dir + "\\moved.txt");
+            files.Open(dir + "\\deleted.partial", FileOpenMode::CreateNew).reset();
+            files.DeleteFile(dir + "\\deleted.partial");
+            std::ofstream(root / "moved.partial") << "other";
+            std::ofstream(root / "deleted.partial") << "other";
+            std::raise(SIGINT);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+    EXPECT_TRUE(fs::exists(root / "moved.txt"));
+    EXPECT_EQ(Read(root / "moved.partial"), "other");
+    EXPECT_EQ(Read(root / "deleted.partial"), "other");
 }
 
 }  // namespace

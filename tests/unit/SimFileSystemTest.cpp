@@ -78,6 +78,19 @@ TEST(SimFileSystem, CreateNeedsTheDirectoryAndTruncatesAnExistingFile) {
     EXPECT_EQ(fs.GetAttributes("C:\\A.TXT"), kFileAttributeArchive);
 }
 
+TEST(SimFileSystem, CreateNewFailsWhereAnythingIsAndOtherwiseCreatesUnshared) {
+    SimFileSystem fs;
+    fs.PutFile("C:\\A.TXT", "kept", kFileAttributeArchive);
+    EXPECT_THROW(fs.Open("C:\\a.txt", FileOpenMode::CreateNew), EFCreateError);
+    EXPECT_THROW(fs.Open("C:\\WINDOWS", FileOpenMode::CreateNew), EFCreateError);
+    EXPECT_EQ(fs.FileText("C:\\A.TXT"), "kept");
+    auto file = fs.Open("C:\\B.TXT", FileOpenMode::CreateNew);
+    file->WriteBuffer("b", 1);
+    EXPECT_THROW(fs.Open("C:\\B.TXT", FileOpenMode::Read), EInOutError);
+    file.reset();
+    EXPECT_EQ(fs.FileText("C:\\B.TXT"), "b");
+}
+
 TEST(SimFileSystem, AttributesDecideWhatMayBeOpenedReplacedOrDeleted) {
     struct Case {
         int32_t attributes;

@@ -18,6 +18,7 @@ inline constexpr int32_t kFileAttributeSystem = 0x04;
 inline constexpr int32_t kFileAttributeDirectory = 0x10;
 inline constexpr int32_t kFileAttributeArchive = 0x20;
 inline constexpr int32_t kFileAttributeNormal = 0x80;
+inline constexpr int32_t kFileAttributeReparsePoint = 0x400;  // a junction or symbolic link
 
 // An open file. Closing happens when the object is destroyed.
 class FileStream : public Stream {

@@ -1,11 +1,28 @@
 #pragma once
 // What the uninstaller asks of the platform beyond reading the registry and working with files: taking
-// a registry key away and removing an empty directory.
+// a registry key away, and removing a file or an empty directory without being led elsewhere by a
+// junction or a symbolic link.
+//
+// Files and directories are named as a folder (`base`) and a path below it (`relative`, backslash
+// separated, no "." or ".." parts; empty for the folder itself). The object is opened through one handle
+// that does not follow a reparse point at its end, and that same handle is checked and then deleted, so
+// nothing can be swapped in between. It is removed only when
+//   - it is no reparse point itself (a junction or link is left as it is, and so is what it leads to), and
+//   - the handle's own path is the folder's path followed by `relative`: no directory on the way below
+//     `base` is a reparse point. Reparse points above `base` (the system's own) do not matter.
 #include <string>
 
 #include "platform/Registry.h"
 
 namespace sp {
+
+enum class RemovalResult {
+    Removed,
+    Missing,   // there is nothing at that path (or a directory on the way is missing)
+    Refused,   // a reparse point, reached through one, or not the kind of object asked for
+    NotEmpty,  // a directory that still holds something
+    Failed,    // in use, access denied, or any other failure of the system
+};
 
 class Removal {
 public:
@@ -13,8 +30,23 @@ public:
     // Deletes a key with its values. A key that has subkeys is not deleted. False on failure (missing,
     // subkeys, no rights).
     virtual bool DeleteRegistryKey(RegistryRoot root, const std::string& path) = 0;
-    // Removes an empty directory; false on failure (missing, not empty, in use, no rights).
-    virtual bool RemoveEmptyDirectory(const std::string& path) = 0;
+    // Removes the file base\relative. A read-only file loses that attribute through the handle first and
+    // gets it back when it cannot be deleted.
+    virtual RemovalResult RemoveFile(const std::string& base, const std::string& relative) = 0;
+    // Removes the empty directory base\relative (base itself when relative is empty).
+    virtual RemovalResult RemoveEmptyDirectory(const std::string& base, const std::string& relative) = 0;
 };
+
+// "Removed", "Refused" ... for traces and test messages.
+inline const char* RemovalResultName(RemovalResult result) {
+    switch (result) {
+        case RemovalResult::Removed: return "Removed";
+        case RemovalResult::Missing: return "Missing";
+        case RemovalResult::Refused: return "Refused";
+        case RemovalResult::NotEmpty: return "NotEmpty";
+        case RemovalResult::Failed: return "Failed";
+    }
+    return "?";
+}
 
 }  // namespace sp

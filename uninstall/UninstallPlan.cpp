@@ -1,11 +1,20 @@
 #include "uninstall/UninstallPlan.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "base/Exception.h"
 #include "platform/FileSystem.h"
+#include "uninstall/CommandLine.h"
 #include "uninstall/PlainPath.h"
 
 namespace sp {
 namespace {
+
+using NameSet = std::unordered_set<std::string>;
+
+// The form names are compared in: a to z raised.
+std::string NameKey(const std::string& name) { return AsciiUpper(name); }
 
 bool EndsWithText(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && SameTextAscii(text.substr(text.size() - tail.size()), tail);
@@ -13,12 +22,6 @@ bool EndsWithText(const std::string& text, const std::string& tail) {
 
 bool StartsWithText(const std::string& text, const std::string& head) {
     return text.size() >= head.size() && SameTextAscii(text.substr(0, head.size()), head);
-}
-
-bool ContainsText(const std::vector<std::string>& list, const std::string& item) {
-    for (const auto& entry : list)
-        if (SameTextAscii(entry, item)) return true;
-    return false;
 }
 
 // A name that stands for exactly one key below its parent.
@@ -29,73 +32,149 @@ bool IsSingleKeyName(const std::string& name) {
     return true;
 }
 
-std::optional<std::string> DefaultValue(Registry& registry, RegistryRoot root, const std::string& path) {
+std::optional<std::string> StringValue(Registry& registry, RegistryRoot root, const std::string& path,
+                                       const std::string& name) {
     const auto key = registry.OpenKey(root, path, false);
     if (!key) return std::nullopt;
     try {
-        return key->ReadString("");
+        return key->ReadString(name);
     } catch (const Exception&) {
         return std::nullopt;  // not a string: not a value this installation wrote
     }
 }
 
-bool KeyExists(Registry& registry, RegistryRoot root, const std::string& path) {
-    return registry.OpenKey(root, path, false) != nullptr;
-}
-
-void PlanFiles(const LoggedInstallation& log, UninstallPlan& plan) {
-    std::vector<std::string> named = log.copied;
-    named.insert(named.end(), log.createdFiles.begin(), log.createdFiles.end());
-    for (const auto& path : named) {
-        if (SameTextAscii(path, plan.logPath) || ContainsText(plan.files, path) || ContainsText(plan.refused, path))
-            continue;
-        (IsPlainFullPath(path) ? plan.files : plan.refused).push_back(path);
+void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
+    plan.appNameIsKeyName = IsSingleKeyName(log.appName);
+    if (!plan.appNameIsKeyName) return;
+    const RegistryKeyName key{RegistryRoot::LocalMachine, kUninstallKeyPrefix + log.appName};
+    if (!registry.OpenKey(key.root, key.path, false)) return;
+    const auto command = StringValue(registry, key.root, key.path, kUninstallStringValue);
+    if (command && SameTextAscii(LogPathFromCommandLine(*command), plan.logPath)) {
+        plan.uninstallKey = key;
+        plan.uninstallCommand = *command;
+        plan.uninstallDisplayName = StringValue(registry, key.root, key.path, kDisplayNameValue).value_or("");
+    } else {
+        plan.foreignEntry = ForeignEntry{key, command.value_or("")};
     }
 }
 
-std::vector<std::string> CopiedPrograms(const LoggedInstallation& log) {
+// The folders the setup puts shortcuts in, as the registry gives them for the current user.
+std::vector<std::string> ShortcutFolders(Registry& registry) {
+    std::vector<std::string> folders;
+    for (const char* name : {"Programs", "SendTo", "Desktop"}) {
+        auto folder = StringValue(registry, RegistryRoot::CurrentUser, kShellFoldersKey, name);
+        if (!folder) continue;
+        while (!folder->empty() && folder->back() == '\\') folder->pop_back();
+        if (IsPlainFullPath(*folder)) folders.push_back(*folder);
+    }
+    return folders;
+}
+
+class FilePlanner {
+public:
+    FilePlanner(UninstallPlan& plan, std::vector<std::string> shortcutFolders)
+        : plan_(plan), shortcutFolders_(std::move(shortcutFolders)), shortcutName_(plan.appName + ".lnk") {
+        seen_.insert(NameKey(plan.logPath));
+    }
+
+    void Add(const std::string& path) {
+        if (!seen_.insert(NameKey(path)).second) return;
+        if (!IsPlainFullPath(path)) return Refuse(path, Refusal::NotPlainPath);
+        std::string relative;
+        if (PathBelow(path, plan_.directory, &relative)) {
+            plan_.files.push_back({plan_.directory, relative, path});
+            AddFolders(relative);
+            return;
+        }
+        for (const auto& folder : shortcutFolders_) {
+            if (!PathBelow(path, folder, &relative) || !SameTextAscii(relative, shortcutName_)) continue;
+            if (plan_.foreignEntry) return Refuse(path, Refusal::OtherShortcut);
+            plan_.files.push_back({folder, relative, path});
+            return;
+        }
+        Refuse(path, Refusal::Outside);
+    }
+
+    // Deepest first; folders of one depth in the order the log first reaches them.
+    void SortFolders() {
+        const auto depth = [](const std::string& folder) { return std::count(folder.begin(), folder.end(), '\\'); };
+        std::stable_sort(plan_.folders.begin(), plan_.folders.end(),
+                         [&](const std::string& a, const std::string& b) { return depth(a) > depth(b); });
+    }
+
+private:
+    void Refuse(const std::string& path, Refusal reason) { plan_.refused.push_back({path, reason}); }
+
+    void AddFolders(const std::string& relative) {
+        for (size_t at = relative.find('\\'); at != std::string::npos; at = relative.find('\\', at + 1)) {
+            std::string folder = relative.substr(0, at);
+            if (folders_.insert(NameKey(folder)).second) plan_.folders.push_back(std::move(folder));
+        }
+    }
+
+    UninstallPlan& plan_;
+    const std::vector<std::string> shortcutFolders_;
+    const std::string shortcutName_;
+    NameSet seen_;
+    NameSet folders_;
+};
+
+void PlanFiles(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
+    // A name that could stand for more than one file leaves no shortcut to remove.
+    std::vector<std::string> shortcutFolders;
+    if (plan.appNameIsKeyName && IsPlainFullPath("C:\\" + plan.appName + ".lnk")) shortcutFolders = ShortcutFolders(registry);
+    FilePlanner planner(plan, std::move(shortcutFolders));
+    for (const auto& path : log.copied) planner.Add(path);
+    for (const auto& path : log.createdFiles) planner.Add(path);
+    planner.SortFolders();
+}
+
+// The copied programs of this installation: ".exe" files below its folder.
+std::vector<std::string> CopiedPrograms(const LoggedInstallation& log, const UninstallPlan& plan) {
     std::vector<std::string> programs;
     for (const auto& path : log.copied)
-        if (EndsWithText(path, ".exe") && IsPlainFullPath(path)) programs.push_back(path);
+        if (EndsWithText(path, ".exe") && IsPlainFullPath(path) && PathBelow(path, plan.directory, nullptr))
+            programs.push_back(path);
     return programs;
 }
 
 void PlanAppPathKeys(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
-    const auto programs = CopiedPrograms(log);
-    // Candidates with the file their default value must name.
-    std::vector<std::pair<std::string, std::vector<std::string>>> candidates;
+    const auto programs = CopiedPrograms(log, plan);
+    NameSet programKeys;
+    for (const auto& program : programs) programKeys.insert(NameKey(program));
+    NameSet found;
+    const auto consider = [&](const std::string& name, const auto& namesThisInstallation) {
+        if (found.count(NameKey(name)) != 0) return;
+        const std::string path = kAppPathsKeyPrefix + name;
+        const auto value = StringValue(registry, RegistryRoot::LocalMachine, path, "");
+        if (!value || !namesThisInstallation(NameKey(*value))) return;
+        found.insert(NameKey(name));
+        plan.appPathKeys.push_back({RegistryRoot::LocalMachine, path});
+    };
+    // The key a "RegKey: " line names: its value names a copied program, or the file of its name in the
+    // installation's folder (the program need not have a "Copy: " line).
     for (const auto& key : log.registryKeys) {
         if (!StartsWithText(key, kAppPathsKeyPrefix)) continue;
         const std::string name = key.substr(std::string(kAppPathsKeyPrefix).size());
         if (!IsSingleKeyName(name)) continue;
-        std::vector<std::string> expected = programs;
-        expected.push_back(plan.directory + "\\" + name);
-        candidates.push_back({name, expected});
+        const std::string own = NameKey(plan.directory + "\\" + name);
+        consider(name, [&](const std::string& value) { return value == own || programKeys.count(value) != 0; });
     }
-    for (const auto& program : programs) candidates.push_back({ExtractFileName(program), {program}});
-
-    for (const auto& [name, expected] : candidates) {
-        const std::string path = kAppPathsKeyPrefix + name;
-        bool known = false;
-        for (const auto& key : plan.appPathKeys) known = known || SameTextAscii(key.path, path);
-        if (known) continue;
-        const auto value = DefaultValue(registry, RegistryRoot::LocalMachine, path);
-        if (value && ContainsText(expected, *value)) plan.appPathKeys.push_back({RegistryRoot::LocalMachine, path});
+    // The key of each copied program: its value names that program.
+    for (const auto& program : programs) {
+        const std::string own = NameKey(program);
+        consider(ExtractFileName(program), [&](const std::string& value) { return value == own; });
     }
 }
 
-void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
-    if (!IsSingleKeyName(log.appName)) return;
-    const std::string path = kUninstallKeyPrefix + log.appName;
-    if (KeyExists(registry, RegistryRoot::LocalMachine, path)) plan.uninstallKey = {RegistryRoot::LocalMachine, path};
-}
-
-bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry) {
-    if (!ContainsText(log.registryKeys, kFtpOpenCommandKey)) return false;
-    const auto command = DefaultValue(registry, RegistryRoot::ClassesRoot, kFtpOpenCommandKey);
+bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry, const UninstallPlan& plan) {
+    if (std::none_of(log.registryKeys.begin(), log.registryKeys.end(),
+                     [](const std::string& key) { return SameTextAscii(key, kFtpOpenCommandKey); }))
+        return false;
+    const auto command = StringValue(registry, RegistryRoot::ClassesRoot, kFtpOpenCommandKey, "");
     if (!command) return false;
     const std::string upper = AsciiUpper(*command);
-    for (const auto& program : CopiedPrograms(log))
+    for (const auto& program : CopiedPrograms(log, plan))
         if (upper.find(AsciiUpper(program)) != std::string::npos) return true;
     return false;
 }
@@ -104,16 +183,25 @@ bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry) 
 
 std::string FullKeyName(const RegistryKeyName& key) { return std::string(RegistryRootName(key.root)) + "\\" + key.path; }
 
+std::string LogFolderRefusal(const std::string& logPath, const std::string& windowsDirectory) {
+    std::string folder = ExtractFilePath(logPath);
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    if (folder.size() <= 2) return "the root of drive " + logPath.substr(0, 2);
+    if (SameTextAscii(folder, windowsDirectory)) return "the Windows folder";
+    return "";
+}
+
 UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& logPath, Registry& registry) {
     UninstallPlan plan;
     plan.appName = log.appName;
     plan.logPath = logPath;
+    plan.logComplete = log.completed;
     plan.directory = ExtractFilePath(logPath);
-    if (!plan.directory.empty() && plan.directory.back() == '\\') plan.directory.pop_back();
-    PlanFiles(log, plan);
-    PlanAppPathKeys(log, registry, plan);
+    while (!plan.directory.empty() && plan.directory.back() == '\\') plan.directory.pop_back();
     PlanUninstallKey(log, registry, plan);
-    plan.ftpHandlerLeft = FtpHandlerStartsProgram(log, registry);
+    PlanFiles(log, registry, plan);
+    PlanAppPathKeys(log, registry, plan);
+    plan.ftpHandlerLeft = FtpHandlerStartsProgram(log, registry, plan);
     return plan;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 // What one uninstall run will remove, decided from the install log and the registry before anything is
 // touched.
+//
+// The uninstaller acts only on what the installation that wrote the log can have made:
+// - files at or below the folder that holds the log (the destination);
+// - the shortcuts "<AppName>.lnk" directly in the current user's Programs, SendTo and Desktop folders;
+// - the uninstall key of "AppName: " when its UninstallString names this log, and the application-path
+//   keys whose default value names a file of this installation.
+// Everything else a log names is refused: listed for the user, never touched.
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +20,10 @@ namespace sp {
 inline constexpr const char* kUninstallKeyPrefix = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 inline constexpr const char* kAppPathsKeyPrefix = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 inline constexpr const char* kFtpOpenCommandKey = "ftp\\shell\\open\\command";
+// Under HKEY_CURRENT_USER: the shell folders by value name, as the setup finds them for its shortcuts.
+inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+inline constexpr const char* kUninstallStringValue = "UninstallString";
+inline constexpr const char* kDisplayNameValue = "DisplayName";
 
 struct RegistryKeyName {
     RegistryRoot root = RegistryRoot::LocalMachine;
@@ -22,24 +33,63 @@ struct RegistryKeyName {
 // "HKEY_LOCAL_MACHINE\Software\..." for messages.
 std::string FullKeyName(const RegistryKeyName& key);
 
+// Why a path of the log is left alone.
+enum class Refusal {
+    NotPlainPath,    // relative, "..", a stream, a device, a network path, a wildcard ...
+    Outside,         // outside the destination, and not one of the product's own shortcuts
+    ThroughLink,     // a junction or symbolic link below its folder leads elsewhere, or it is one
+    OtherShortcut,   // "<AppName>.lnk", but the uninstall entry of that name is another installation's
+};
+
+struct RefusedPath {
+    std::string path;  // as the log names it
+    Refusal reason = Refusal::Outside;
+};
+
+// A file the plan removes: a folder it must stay in, and its path below that folder.
+struct PlannedFile {
+    std::string base;      // the destination or a shell folder, without a trailing backslash
+    std::string relative;  // below base
+    std::string path;      // as the log names it
+};
+
+// The uninstall entry named by "AppName: " when it exists but names another log.
+struct ForeignEntry {
+    RegistryKeyName key;
+    std::string command;  // its UninstallString ("" when it has none)
+};
+
 struct UninstallPlan {
     std::string appName;
     std::string logPath;
-    std::string directory;                 // the log's folder, without a trailing backslash
-    std::vector<std::string> files;        // every file the log names, once each, in log order (not the log)
-    std::vector<std::string> refused;      // log paths that are not plain full paths: never touched
-    std::vector<RegistryKeyName> appPathKeys;  // application-path keys that point at a file of the log
-    std::optional<RegistryKeyName> uninstallKey;  // the product's uninstall entry, when it is there
-    bool ftpHandlerLeft = false;           // the ftp protocol still starts a program of this installation
+    std::string directory;               // the log's folder, without a trailing backslash
+    bool logComplete = false;            // the log has its "*** Install Completed" line
+    std::vector<PlannedFile> files;      // once each: the copies, then the created files (not the log)
+    std::vector<std::string> folders;    // folders below the directory that hold planned files, deepest first
+    std::vector<RefusedPath> refused;    // in the same order
+    std::vector<RegistryKeyName> appPathKeys;     // application-path keys that point at a file of the log
+    std::optional<RegistryKeyName> uninstallKey;  // the product's uninstall entry, when it names this log
+    std::string uninstallDisplayName;             // its DisplayName, to put it back if the log cannot go
+    std::string uninstallCommand;                 // its UninstallString, likewise
+    std::optional<ForeignEntry> foreignEntry;     // an entry of that name that names another log
+    bool appNameIsKeyName = true;                 // "AppName: " is a single key name
+    bool ftpHandlerLeft = false;  // the ftp protocol still starts a program of this installation
 };
 
-// Decides what to remove. Nothing is changed; the registry is only read.
+// Why a log is refused whole, before anything else: its folder is a drive's root or the Windows folder,
+// where the uninstaller would be let loose on the whole system. "" when it may be used.
+// windowsDirectory is without a trailing backslash.
+std::string LogFolderRefusal(const std::string& logPath, const std::string& windowsDirectory);
+
+// Decides what to remove. Nothing is changed; the registry is only read. Takes time in proportion to the
+// number of lines of the log.
 // - Files: the "Copy: " and "CreateFile: " paths, compared without regard to case, the log itself left
-//   to the end of the run; paths that are not plain full paths are refused.
+//   to the end of the run.
 // - Application-path keys: the key that a "RegKey: " line names under App Paths, and the App Paths key of
 //   each copied ".exe" file; each one only when its default value names a file of this installation, so
 //   that a key another installation owns now is left alone.
-// - The uninstall key of the "AppName: " product, when the name is a single key name and the key exists.
+// - The uninstall key of the "AppName: " product, when the name is a single key name and the key's
+//   UninstallString names this log.
 // - Whether the ftp protocol's open command (recorded with "RegKey: ftp\shell\open\command") still starts
 //   a copied program: the previous handler was never recorded, so it cannot be put back.
 UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& logPath, Registry& registry);

@@ -1,29 +1,23 @@
 #include "uninstall/UninstallRun.h"
 
-#include "uninstall/PlainPath.h"
+#include <functional>
 
 namespace sp {
 namespace {
 
-enum class FileRemoval { Removed, AlreadyGone, Failed };
+constexpr size_t kLeftListedAtMost = 50;
 
-FileRemoval RemoveFile(FileSystem& fileSystem, const std::string& path) {
-    const auto attributes = fileSystem.GetAttributes(path);
-    if (!attributes) return FileRemoval::AlreadyGone;
-    if ((*attributes & kFileAttributeDirectory) != 0) return FileRemoval::Failed;
-    if (fileSystem.DeleteFile(path)) return FileRemoval::Removed;
-    if ((*attributes & kFileAttributeReadOnly) == 0) return FileRemoval::Failed;
-    if (!fileSystem.SetAttributes(path, *attributes & ~kFileAttributeReadOnly)) return FileRemoval::Failed;
-    if (fileSystem.DeleteFile(path)) return FileRemoval::Removed;
-    fileSystem.SetAttributes(path, *attributes);
-    return FileRemoval::Failed;
+std::string Joined(const std::string& base, const std::string& relative) {
+    return relative.empty() ? base : base + "\\" + relative;
 }
 
-void RemoveListedFile(FileSystem& fileSystem, const std::string& path, UninstallOutcome& outcome) {
-    switch (RemoveFile(fileSystem, path)) {
-        case FileRemoval::Removed: ++outcome.filesRemoved; break;
-        case FileRemoval::AlreadyGone: ++outcome.filesAlreadyGone; break;
-        case FileRemoval::Failed: outcome.notRemoved.push_back(path); break;
+void RemoveListedFile(const PlannedFile& file, Removal& removal, UninstallOutcome& outcome) {
+    switch (removal.RemoveFile(file.base, file.relative)) {
+        case RemovalResult::Removed: ++outcome.filesRemoved; break;
+        case RemovalResult::Missing: ++outcome.filesAlreadyGone; break;
+        case RemovalResult::Refused: outcome.refused.push_back({file.path, Refusal::ThroughLink}); break;
+        case RemovalResult::NotEmpty:
+        case RemovalResult::Failed: outcome.notRemoved.push_back(file.path); break;
     }
 }
 
@@ -32,17 +26,48 @@ void RemoveKey(const RegistryKeyName& key, Registry& registry, Removal& removal,
     if (registry.OpenKey(key.root, key.path, false)) outcome.notRemoved.push_back(FullKeyName(key));
 }
 
-void RemoveFolderIfEmpty(const std::string& directory, FileSystem& fileSystem, Removal& removal,
-                         UninstallOutcome& outcome) {
-    if (!IsPlainFullPath(directory) || !fileSystem.DirectoryExists(directory)) return;
-    if (!fileSystem.Files(directory).empty() || !fileSystem.SubDirectories(directory).empty()) {
-        outcome.directoryNotEmpty = true;
-        return;
+void RemoveFolder(const std::string& directory, const std::string& folder, Removal& removal,
+                  UninstallOutcome& outcome) {
+    const std::string path = Joined(directory, folder);
+    switch (removal.RemoveEmptyDirectory(directory, folder)) {
+        case RemovalResult::Removed:
+        case RemovalResult::Missing: break;
+        case RemovalResult::NotEmpty: outcome.keptFolders.push_back(path); break;
+        case RemovalResult::Refused: outcome.refused.push_back({path, Refusal::ThroughLink}); break;
+        case RemovalResult::Failed: outcome.notRemoved.push_back(path); break;
     }
-    if (removal.RemoveEmptyDirectory(directory))
-        outcome.directoryRemoved = true;
-    else
-        outcome.notRemoved.push_back(directory);
+}
+
+bool RestoreUninstallKey(const UninstallPlan& plan, Registry& registry) {
+    const auto key = registry.OpenKey(plan.uninstallKey->root, plan.uninstallKey->path, true);
+    return key && key->WriteString(kDisplayNameValue, plan.uninstallDisplayName) &&
+           key->WriteString(kUninstallStringValue, plan.uninstallCommand);
+}
+
+// What is still in the installation's folder, the log left out, a reparse point named but not entered.
+void ListWhatIsLeft(const UninstallPlan& plan, FileSystem& fileSystem, UninstallOutcome& outcome) {
+    std::function<void(const std::string&)> walk = [&](const std::string& folder) {
+        for (const auto& name : fileSystem.Files(folder)) {
+            const std::string path = folder + "\\" + name;
+            if (SameTextAscii(path, plan.logPath)) continue;
+            if (outcome.leftInFolder.size() == kLeftListedAtMost) {
+                outcome.leftInFolderMore = true;
+                return;
+            }
+            outcome.leftInFolder.push_back(path);
+        }
+        for (const auto& name : fileSystem.SubDirectories(folder)) {
+            if (outcome.leftInFolderMore) return;
+            const std::string path = folder + "\\" + name;
+            const auto attributes = fileSystem.GetAttributes(path);
+            if (attributes && (*attributes & kFileAttributeReparsePoint) != 0) {
+                outcome.leftInFolder.push_back(path);
+                continue;
+            }
+            walk(path);
+        }
+    };
+    walk(plan.directory);
 }
 
 }  // namespace
@@ -50,23 +75,39 @@ void RemoveFolderIfEmpty(const std::string& directory, FileSystem& fileSystem, R
 UninstallOutcome CarryOut(const UninstallPlan& plan, FileSystem& fileSystem, Registry& registry, Removal& removal) {
     UninstallOutcome outcome;
     outcome.refused = plan.refused;
+    outcome.foreignEntry = plan.foreignEntry;
+    outcome.appNameNoKeyName = !plan.appNameIsKeyName;
     outcome.ftpHandlerLeft = plan.ftpHandlerLeft;
-    for (const auto& path : plan.files) RemoveListedFile(fileSystem, path, outcome);
+    outcome.logIncomplete = !plan.logComplete;
+    for (const auto& file : plan.files) RemoveListedFile(file, removal, outcome);
     for (const auto& key : plan.appPathKeys) RemoveKey(key, registry, removal, outcome);
+    for (const auto& folder : plan.folders) RemoveFolder(plan.directory, folder, removal, outcome);
     if (!outcome.Complete()) {
         outcome.logKept = true;
+        if (outcome.logIncomplete) ListWhatIsLeft(plan, fileSystem, outcome);
         return outcome;
     }
-    if (plan.uninstallKey) RemoveKey(*plan.uninstallKey, registry, removal, outcome);
-    if (!outcome.Complete()) {
-        outcome.logKept = true;
-        return outcome;
+    if (plan.uninstallKey) {
+        RemoveKey(*plan.uninstallKey, registry, removal, outcome);
+        if (!outcome.Complete()) {
+            outcome.logKept = true;
+            return outcome;
+        }
     }
-    if (RemoveFile(fileSystem, plan.logPath) == FileRemoval::Failed) {
+    const RemovalResult log = removal.RemoveFile(plan.directory, ExtractFileName(plan.logPath));
+    if (log != RemovalResult::Removed && log != RemovalResult::Missing) {
         outcome.notRemoved.push_back(plan.logPath);
+        outcome.logKept = true;
+        if (plan.uninstallKey && !RestoreUninstallKey(plan, registry)) outcome.entryNotRestored = true;
         return outcome;
     }
-    RemoveFolderIfEmpty(plan.directory, fileSystem, removal, outcome);
+    switch (removal.RemoveEmptyDirectory(plan.directory, "")) {
+        case RemovalResult::Removed: outcome.directoryRemoved = true; break;
+        case RemovalResult::Missing: break;
+        case RemovalResult::NotEmpty: outcome.directoryNotEmpty = true; break;
+        case RemovalResult::Refused: outcome.refused.push_back({plan.directory, Refusal::ThroughLink}); break;
+        case RemovalResult::Failed: outcome.notRemoved.push_back(plan.directory); break;
+    }
     return outcome;
 }
 

@@ -8,15 +8,59 @@ namespace {
 constexpr size_t kListedAtMost = 10;
 constexpr const char* kNothingChanged = "\n\nNothing was changed.";
 
-std::string ItemList(const std::vector<std::string>& items) {
+std::string ItemList(const std::vector<std::string>& items, bool more = false) {
     std::string list;
     for (size_t i = 0; i < items.size() && i < kListedAtMost; ++i) list += "\n    " + items[i];
-    if (items.size() > kListedAtMost) list += "\n    ... and " + std::to_string(items.size() - kListedAtMost) + " more";
+    if (items.size() > kListedAtMost)
+        list += "\n    ... and " + std::to_string(items.size() - kListedAtMost) + (more ? " more and others" : " more");
+    else if (more)
+        list += "\n    ... and others";
     return list;
 }
 
 std::string Plural(int count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::vector<std::string> RefusedFor(const UninstallOutcome& outcome, Refusal reason) {
+    std::vector<std::string> paths;
+    for (const auto& refused : outcome.refused)
+        if (refused.reason == reason) paths.push_back(refused.path);
+    return paths;
+}
+
+std::string Headline(const std::string& appName, const UninstallOutcome& outcome) {
+    if (outcome.logIncomplete && outcome.notRemoved.empty())
+        return appName + " was not installed completely, so it could not be removed completely.";
+    return outcome.Complete() ? appName + " has been removed from your computer."
+                              : appName + " could not be removed completely.";
+}
+
+std::string RefusedText(const std::string& appName, const std::string& directory, const UninstallOutcome& outcome) {
+    std::string text;
+    if (const auto paths = RefusedFor(outcome, Refusal::NotPlainPath); !paths.empty())
+        text += "\n\nThese paths in the install log were left alone because they are not full paths on a drive "
+                "of this computer:" +
+                ItemList(paths);
+    if (const auto paths = RefusedFor(outcome, Refusal::Outside); !paths.empty())
+        text += "\n\nThese paths in the install log were left alone because they are outside the " + appName +
+                " folder (" + directory + ") and are not " + appName + "'s shortcuts:" + ItemList(paths);
+    if (const auto paths = RefusedFor(outcome, Refusal::ThroughLink); !paths.empty())
+        text += "\n\nThese were left alone because they are, or lie behind, a junction or symbolic link that "
+                "could lead elsewhere:" +
+                ItemList(paths);
+    if (const auto paths = RefusedFor(outcome, Refusal::OtherShortcut); !paths.empty())
+        text += "\n\nThese shortcuts were left alone because they may belong to the other installation:" +
+                ItemList(paths);
+    if (outcome.foreignEntry) {
+        text += "\n\nThe uninstall entry " + FullKeyName(outcome.foreignEntry->key) +
+                " was left alone because it belongs to another installation";
+        text += outcome.foreignEntry->command.empty() ? "." : ": it runs\n    " + outcome.foreignEntry->command;
+    }
+    if (outcome.appNameNoKeyName)
+        text += "\n\nNo uninstall entry was removed: the product name in the install log is not a valid entry "
+                "name:\n    " + appName;
+    return text;
 }
 
 }  // namespace
@@ -29,6 +73,11 @@ std::string NoLogGivenText() {
 
 std::string LogNotFullPathText(const std::string& logPath) {
     return "The install log must be given with its full path:\n    " + logPath + kNothingChanged;
+}
+
+std::string LogOnNetworkText(const std::string& logPath) {
+    return "The install log must be on a drive of this computer, not a network path:\n    " + logPath +
+           kNothingChanged;
 }
 
 std::string LogMissingText(const std::string& logPath) {
@@ -44,13 +93,17 @@ std::string NotAnInstallLogText(const std::string& logPath) {
     return "This file is not an install log written by Setup:\n    " + logPath + kNothingChanged;
 }
 
+std::string LogFolderRefusedText(const std::string& logPath, const std::string& place) {
+    return "This install log is in " + place + ":\n    " + logPath +
+           "\n\nSetup never installs a product there, so the uninstaller will not act on this log." + kNothingChanged;
+}
+
 std::string ConfirmRemovalText(const std::string& appName) {
     return "Remove " + appName + " and all of its components?";
 }
 
-std::string SummaryText(const std::string& appName, const UninstallOutcome& outcome) {
-    std::string text = outcome.Complete() ? appName + " has been removed from your computer."
-                                          : appName + " could not be removed completely.";
+std::string SummaryText(const std::string& appName, const std::string& directory, const UninstallOutcome& outcome) {
+    std::string text = Headline(appName, outcome);
     text += "\n\n" + Plural(outcome.filesRemoved, "file was", "files were") + " removed";
     if (outcome.filesAlreadyGone > 0)
         text += "; " + Plural(outcome.filesAlreadyGone, "file was", "files were") + " already gone";
@@ -61,9 +114,21 @@ std::string SummaryText(const std::string& appName, const UninstallOutcome& outc
             text += "\n\nClose any program that uses them and run the uninstall again; the install log and the "
                     "uninstall entry have been kept for that.";
     }
-    if (!outcome.refused.empty())
-        text += "\n\nThese lines of the install log were left alone because they do not name a full path:" +
-                ItemList(outcome.refused);
+    if (outcome.entryNotRestored)
+        text += "\n\nThe uninstall entry had already been removed and could not be put back. To finish, start the "
+                "uninstaller again with the install log's path.";
+    if (outcome.logIncomplete) {
+        text += "\n\nThe install log ends before the line that marks a finished installation: the setup that wrote "
+                "it stopped early. Files of an earlier installation that it does not list may still be in place, "
+                "so the install log and the uninstall entry have been kept.";
+        if (!outcome.leftInFolder.empty())
+            text += "\n\nThese are still in the " + appName + " folder:" +
+                    ItemList(outcome.leftInFolder, outcome.leftInFolderMore);
+        text += "\n\nTo remove " + appName + " completely, install it again and then remove it.";
+    }
+    text += RefusedText(appName, directory, outcome);
+    if (!outcome.keptFolders.empty())
+        text += "\n\nThese folders were kept because they still hold other files:" + ItemList(outcome.keptFolders);
     if (outcome.directoryNotEmpty)
         text += "\n\nThe " + appName + " folder was not removed because it still holds other files.";
     if (outcome.ftpHandlerLeft)

@@ -10,7 +10,7 @@
 namespace sp {
 namespace {
 
-constexpr size_t kLargestLog = 4 * 1024 * 1024;
+constexpr size_t kLargestLog = 16 * 1024 * 1024;  // some 100,000 lines of long paths and more
 
 ModalAnswer Show(Dialogs& dialogs, const std::string& text, MessageKind kind, MessageButtons buttons) {
     MessageBoxRequest request;
@@ -31,7 +31,10 @@ UninstallStatus LogProblem(Dialogs& dialogs, const std::string& text) {
 UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath) {
     Dialogs& dialogs = services.dialogs;
     if (logPath.empty()) return LogProblem(dialogs, NoLogGivenText());
+    if (IsNetworkPath(logPath)) return LogProblem(dialogs, LogOnNetworkText(logPath));
     if (!IsPlainFullPath(logPath)) return LogProblem(dialogs, LogNotFullPathText(logPath));
+    const std::string place = LogFolderRefusal(logPath, services.fileSystem.WindowsDirectory());
+    if (!place.empty()) return LogProblem(dialogs, LogFolderRefusedText(logPath, place));
     if (!services.fileSystem.FileExists(logPath)) return LogProblem(dialogs, LogMissingText(logPath));
 
     LoggedInstallation log;
@@ -50,9 +53,11 @@ UninstallStatus RunUninstall(UninstallServices& services, const std::string& log
 
     const UninstallPlan plan = PlanUninstall(log, logPath, services.registry);
     const UninstallOutcome outcome = CarryOut(plan, services.fileSystem, services.registry, services.removal);
-    Show(dialogs, SummaryText(log.appName, outcome),
+    Show(dialogs, SummaryText(log.appName, plan.directory, outcome),
          outcome.Complete() ? MessageKind::Information : MessageKind::Error, MessageButtons::Ok);
-    return outcome.Complete() ? UninstallStatus::Removed : UninstallStatus::Incomplete;
+    if (!outcome.Complete()) return UninstallStatus::Incomplete;
+    const bool refusedAny = !outcome.refused.empty() || outcome.foreignEntry || outcome.appNameNoKeyName;
+    return refusedAny ? UninstallStatus::Refused : UninstallStatus::Removed;
 }
 
 }  // namespace sp

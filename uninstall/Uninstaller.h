@@ -11,10 +11,12 @@ namespace sp {
 
 // Exit status of the uninstaller.
 enum class UninstallStatus : int {
-    Removed = 0,     // everything the log lists is gone
-    LogProblem = 1,  // no usable install log: nothing was changed
-    Incomplete = 2,  // some of it could not be removed
+    Removed = 0,     // everything of the installation is gone
+    LogProblem = 1,  // no usable install log, or one the uninstaller will not act on: nothing was changed
+    Incomplete = 2,  // some of it could not be removed, or the log is of an installation that did not finish
     Cancelled = 3,   // the user said No: nothing was changed
+    Refused = 4,     // everything of the installation is gone; the log also named things that are not its
+                     // own (another folder, another product's entry), which were left alone
 };
 
 struct UninstallServices {
@@ -25,8 +27,8 @@ struct UninstallServices {
 };
 
 // Reads the log, asks "Remove <AppName> and all of its components?", removes, and shows a summary.
-// A missing, unreadable or foreign log is reported in a box and changes nothing. Closing the question
-// without an answer counts as No.
+// A missing, unreadable or foreign log, or one in a drive's root or the Windows folder, is reported in a
+// box and changes nothing. Closing the question without an answer counts as No.
 UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath);
 
 }  // namespace sp

@@ -1,11 +1,13 @@
 // unnorv.exe: Norvane's uninstaller. The whole rest of its command line is the path of the install log
-// (the uninstall entry starts it as "<WinDir>unnorv.exe" <DestDir>install.log).
+// (the uninstall entry starts it as "<WinDir>unnorv.exe" <DestDir>install.log). Like the setup, it takes
+// DLLs from the system directory only, before anything else loads one.
 #include "platform/win32/Win32Api.h"
 
 #include <exception>
 #include <string>
 
-#include "apps/uninstaller/Win32Removal.h"
+#include "apps/setup/SafeDllSearch.h"
+#include "platform/win32/Win32Removal.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Registry.h"
@@ -27,6 +29,7 @@ std::string FullLogPath(const std::string& path) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    sp::RestrictDllSearchToSystem();
     sp::Win32Dialogs dialogs;
     try {
         sp::Win32FileSystem fileSystem;

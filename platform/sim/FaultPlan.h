@@ -34,7 +34,7 @@ enum FaultOp : uint32_t {
     kFaultSetTime = 1u << 5,         // FileStream::SetDosDateTime
     kFaultSetAttributes = 1u << 6,   // FileSystem::SetAttributes
     kFaultMakeDirectory = 1u << 7,   // FileSystem::CreateDirectory
-    kFaultDelete = 1u << 8,          // FileSystem::DeleteFile
+    kFaultDelete = 1u << 8,          // FileSystem::DeleteFile and Removal::RemoveFile
     kFaultMove = 1u << 9,            // FileSystem::MoveFile and MoveFileReplacing
     kFaultRegOpen = 1u << 10,        // Registry::OpenKey without create
     kFaultRegCreate = 1u << 11,      // Registry::OpenKey with create

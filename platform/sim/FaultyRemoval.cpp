@@ -8,8 +8,23 @@ bool FaultyRemoval::DeleteRegistryKey(RegistryRoot root, const std::string& path
     return !plan_.Fails(kFaultRegDelete, FaultKeyName(root, path)) && inner_.DeleteRegistryKey(root, path);
 }
 
-bool FaultyRemoval::RemoveEmptyDirectory(const std::string& path) {
-    return !plan_.Fails(kFaultRemoveDirectory, path) && inner_.RemoveEmptyDirectory(path);
+namespace {
+
+std::string Joined(const std::string& base, const std::string& relative) {
+    if (relative.empty()) return base;
+    return base + (!base.empty() && base.back() == '\\' ? "" : "\\") + relative;
+}
+
+}  // namespace
+
+RemovalResult FaultyRemoval::RemoveFile(const std::string& base, const std::string& relative) {
+    if (plan_.Fails(kFaultDelete, Joined(base, relative))) return RemovalResult::Failed;
+    return inner_.RemoveFile(base, relative);
+}
+
+RemovalResult FaultyRemoval::RemoveEmptyDirectory(const std::string& base, const std::string& relative) {
+    if (plan_.Fails(kFaultRemoveDirectory, Joined(base, relative))) return RemovalResult::Failed;
+    return inner_.RemoveEmptyDirectory(base, relative);
 }
 
 }  // namespace sp::sim

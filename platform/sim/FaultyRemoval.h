@@ -14,9 +14,11 @@ class FaultyRemoval : public Removal {
 public:
     FaultyRemoval(Removal& inner, FaultPlan& plan) : inner_(inner), plan_(plan) {}
 
-    // Counted as kFaultRegDelete and kFaultRemoveDirectory; a failed call answers false.
+    // Counted as kFaultRegDelete, kFaultDelete and kFaultRemoveDirectory, the subject being the key or
+    // base\relative. A failed call answers false or RemovalResult::Failed.
     bool DeleteRegistryKey(RegistryRoot root, const std::string& path) override;
-    bool RemoveEmptyDirectory(const std::string& path) override;
+    RemovalResult RemoveFile(const std::string& base, const std::string& relative) override;
+    RemovalResult RemoveEmptyDirectory(const std::string& base, const std::string& relative) override;
 
 private:
     Removal& inner_;

@@ -21,7 +21,17 @@ struct SimNode {
     int readers = 0;         // open handles that read
     int writers = 0;         // open handles that append
     bool exclusive = false;  // an open handle that shares with no one
+    // A reparse point (a directory junction, or a symbolic link to a file) when not empty: the full path
+    // it leads to. Ordinary operations follow it; it has no children or bytes of its own.
+    std::string reparseTarget;
     bool InUse() const { return readers > 0 || writers > 0 || exclusive; }
+    bool IsReparsePoint() const { return !reparseTarget.empty(); }
+};
+
+// A node found by its path, with the path it really has once every reparse point on the way is followed.
+struct SimFound {
+    std::shared_ptr<SimNode> node;
+    SimPath finalPath;  // names as stored
 };
 
 struct SimDrive {
@@ -39,8 +49,11 @@ struct SimDriveState {
     int openStreams = 0;
 
     std::optional<SimPath> Parse(const std::string& path) const { return ParseSimPath(path, currentDirectory); }
-    // The node at path, or nullptr.
+    // The node at path, or nullptr. Reparse points on the way and at the end are followed.
     std::shared_ptr<SimNode> Find(const SimPath& path) const;
+    // The node at path and its final path; with followLast false a reparse point at the end is the node
+    // found, not what it leads to. Nothing when a name is missing or the links go round in a loop.
+    std::optional<SimFound> Resolve(const SimPath& path, bool followLast) const;
     SimDrive* Drive(char letter);
     // Changes a file's size, keeping its drive's free space in step; false when the drive is full.
     bool Resize(char drive, SimNode& file, size_t newSize);

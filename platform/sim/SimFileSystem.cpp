@@ -95,9 +95,13 @@ std::unique_ptr<FileStream> SimFileSystem::CreateNew(const SimPath& path, FileOp
 }
 
 std::optional<int32_t> SimFileSystem::GetAttributes(const std::string& path) {
-    const auto node = FindNode(path);
-    if (!node) return std::nullopt;
-    if (node->directory) return kFileAttributeDirectory | node->attributes;
+    const auto parsed = state_->Parse(path);
+    const auto found = parsed ? state_->Resolve(*parsed, false) : std::nullopt;
+    if (!found) return std::nullopt;
+    const auto& node = found->node;
+    const int32_t reparse = node->IsReparsePoint() ? kFileAttributeReparsePoint : 0;
+    if (node->directory) return kFileAttributeDirectory | reparse | node->attributes;
+    if (reparse != 0) return reparse | node->attributes;
     return node->attributes == 0 ? kFileAttributeNormal : node->attributes;
 }
 
@@ -110,7 +114,7 @@ bool SimFileSystem::SetAttributes(const std::string& path, int32_t attributes) {
 
 bool SimFileSystem::CreateDirectory(const std::string& path) {
     const auto parsed = state_->Parse(path);
-    if (!parsed || parsed->IsRoot() || state_->Find(*parsed)) return false;
+    if (!parsed || parsed->IsRoot() || state_->Resolve(*parsed, false)) return false;
     const auto parent = state_->Find(parsed->Parent());
     if (!parent || !parent->directory) return false;
     parent->children[SimKey(parsed->Name())] = NewDirectory(parsed->Name(), state_->now);
@@ -306,6 +310,64 @@ std::vector<std::string> SimFileSystem::AllFiles() const {
     };
     for (const auto& [letter, drive] : state_->drives) walk(*drive.root, std::string{letter, ':'});
     return paths;
+}
+
+bool SimFileSystem::MakeReparsePoint(const std::string& path, const std::string& target, bool directory) {
+    const auto parsed = state_->Parse(path);
+    const auto targetPath = state_->Parse(target);
+    if (!parsed || !targetPath || parsed->IsRoot() || state_->Resolve(*parsed, false)) return false;
+    const auto parent = state_->Find(parsed->Parent());
+    if (!parent || !parent->directory) return false;
+    auto node = directory ? NewDirectory(parsed->Name(), state_->now) : std::make_shared<SimNode>();
+    node->name = parsed->Name();
+    node->dosDateTime = state_->now;
+    node->reparseTarget = targetPath->Text();
+    parent->children[SimKey(node->name)] = node;
+    return true;
+}
+
+bool SimFileSystem::MakeJunction(const std::string& path, const std::string& target) {
+    return MakeReparsePoint(path, target, true);
+}
+
+bool SimFileSystem::MakeFileLink(const std::string& path, const std::string& target) {
+    return MakeReparsePoint(path, target, false);
+}
+
+std::string SimFileSystem::FinalPath(const std::string& path, bool followLast) const {
+    const auto parsed = state_->Parse(path);
+    const auto found = parsed ? state_->Resolve(*parsed, followLast) : std::nullopt;
+    return found ? found->finalPath.Text() : std::string();
+}
+
+RemovalResult SimFileSystem::RemoveThroughHandle(const std::string& base, const std::string& relative, bool directory) {
+    const auto basePath = state_->Parse(base);
+    if (!basePath) return RemovalResult::Missing;
+    const auto path = relative.empty() ? basePath : state_->Parse(basePath->Text() + "\\" + relative);
+    if (!path || path->IsRoot()) return RemovalResult::Refused;
+    // The open: a reparse point at the end is opened itself.
+    const auto target = state_->Resolve(*path, false);
+    if (!target) return RemovalResult::Missing;
+    SimNode& node = *target->node;
+    // The checks through the handle: its attributes, then the path it really has.
+    if (node.IsReparsePoint() || node.directory != directory) return RemovalResult::Refused;
+    const auto baseFound = state_->Resolve(*basePath, true);
+    if (!baseFound) return RemovalResult::Missing;
+    std::string expected = baseFound->finalPath.Text();
+    if (!relative.empty()) expected += (baseFound->finalPath.IsRoot() ? "" : "\\") + relative;
+    if (SimKey(expected) != SimKey(target->finalPath.Text())) return RemovalResult::Refused;
+    // The delete.
+    if (directory) {
+        if (!node.children.empty()) return RemovalResult::NotEmpty;
+        const std::string current = SimKey(state_->currentDirectory.Text());
+        const std::string removed = SimKey(target->finalPath.Text());
+        if (current == removed || current.rfind(removed + "\\", 0) == 0) return RemovalResult::Failed;
+    } else {
+        if (node.InUse()) return RemovalResult::Failed;
+        state_->Resize(target->finalPath.drive, node, 0);
+    }
+    state_->Find(target->finalPath.Parent())->children.erase(SimKey(node.name));
+    return RemovalResult::Removed;
 }
 
 std::string SimFileSystem::FullPath(const std::string& path) const {

@@ -16,9 +16,13 @@
 // - Writing beyond a drive's free space writes only what fits (the stream then reports a short write).
 // - A file replaced by a move must not be read-only, a directory or open.
 // - A last-write time set through a handle outlasts later writes through that handle.
+// - Reparse points (directory junctions, symbolic links to files) are followed by every operation, except
+//   that the attributes of one are its own (with kFileAttributeReparsePoint) and RemoveThroughHandle
+//   opens it rather than what it leads to.
 #include <memory>
 
 #include "platform/FileSystem.h"
+#include "platform/Removal.h"
 #include "platform/sim/SimDriveState.h"
 
 namespace sp {
@@ -80,11 +84,28 @@ public:
     // How many streams opened by this file system are still open.
     int OpenStreams() const { return state_->openStreams; }
 
+    // ---- Reparse points and removal through one handle ----
+
+    // Makes a directory junction at path (its parent must exist, the path must be free) that leads to the
+    // full path target, which need not exist; false when it cannot be made.
+    bool MakeJunction(const std::string& path, const std::string& target);
+    // The same for a symbolic link that stands for a file.
+    bool MakeFileLink(const std::string& path, const std::string& target);
+    // The path that path really names once every reparse point on the way (and at its end, with
+    // followLast) is followed, names as stored; "" when it does not exist.
+    std::string FinalPath(const std::string& path, bool followLast = true) const;
+    // What the system does for an open with FILE_FLAG_OPEN_REPARSE_POINT, a check of the handle and a
+    // delete through it (see platform/Removal.h): removes the file (directory false) or the empty
+    // directory base\relative unless it is a reparse point, is reached through one below base, or is of
+    // the other kind. A file that is open, or a directory that is a current directory, is in use (Failed).
+    RemovalResult RemoveThroughHandle(const std::string& base, const std::string& relative, bool directory);
+
 private:
     std::shared_ptr<SimNode> FindNode(const std::string& path) const;
     std::unique_ptr<FileStream> OpenExisting(const SimPath& path, const std::shared_ptr<SimNode>& node,
                                              FileOpenMode mode);
     std::unique_ptr<FileStream> CreateNew(const SimPath& path, FileOpenMode mode);
+    bool MakeReparsePoint(const std::string& path, const std::string& target, bool directory);
 
     std::shared_ptr<SimDriveState> state_;
 };

@@ -127,11 +127,15 @@ public:
     bool DeleteRegistryKey(RegistryRoot root, const std::string& path) override {
         return registry_.KeyExists(root, path) && registry_.DeleteKey(root, path);
     }
-    bool RemoveEmptyDirectory(const std::string& path) override {
+    RemovalResult RemoveFile(const std::string& base, const std::string& relative) override {
+        return files_.RemoveThroughHandle(base, relative, false);
+    }
+    RemovalResult RemoveEmptyDirectory(const std::string& base, const std::string& relative) override {
+        const std::string path = relative.empty() ? base : base + "\\" + relative;
         if (!files_.DirectoryExists(path) || !files_.Files(path).empty() || !files_.SubDirectories(path).empty())
-            return false;
+            return RemovalResult::Failed;
         removed.push_back(path);
-        return true;
+        return RemovalResult::Removed;
     }
     std::vector<std::string> removed;
 
@@ -299,7 +303,10 @@ TEST(FaultInjectionDecorators, EachOpPassesThroughOrFailsInItsInterfacesOwnWayWi
          },
          "status 80004005", true},
         {kFaultRemoveDirectory, "RemoveEmptyDirectory", none,
-         [](Scene& s) { return Bool(s.faultyRemoval.RemoveEmptyDirectory("C:\\OLDAPP\\")); }, "false", true},
+         [](Scene& s) {
+             return Bool(s.faultyRemoval.RemoveEmptyDirectory("C:\\OLDAPP\\", "") == RemovalResult::Removed);
+         },
+         "false", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -359,7 +366,7 @@ TEST(FaultInjectionDecorators, TraceListsEveryCountedCallInOrderAndLeavesQueries
     EXPECT_FALSE(scene.faultyRegistry.OpenKey(HKLM, "Software\\Missing", false));
     EXPECT_EQ(scene.faultyLinks.WriteShellLink("C:\\D\\A.lnk", LinkTo("C:\\A.EXE")), kStatusOk);
     EXPECT_TRUE(scene.faultyRemoval.DeleteRegistryKey(HKLM, kOldKey));
-    EXPECT_FALSE(scene.faultyRemoval.RemoveEmptyDirectory("C:\\D"));  // the link file is in it
+    EXPECT_NE(scene.faultyRemoval.RemoveEmptyDirectory("C:\\D", ""), RemovalResult::Removed);  // the link file is in it
 
     const std::vector<std::string> expected = {
         "create C:\\A.TXT",
@@ -479,7 +486,7 @@ struct InstallRun {
             [](Scene& s) { s.faultyFiles.DeleteFile("C:\\WINDOWS\\APP.OLD"); },
             [](Scene& s) { s.faultyFiles.MoveFile(kDataFile, "C:\\Program Files\\App\\DATA.TXT"); },
             [](Scene& s) { s.faultyRemoval.DeleteRegistryKey(HKLM, kOldKey); },
-            [](Scene& s) { s.faultyRemoval.RemoveEmptyDirectory("C:\\OLDAPP"); },
+            [](Scene& s) { s.faultyRemoval.RemoveEmptyDirectory("C:\\OLDAPP", ""); },
             read("C:\\Program Files\\App\\APP.EXE"),
         };
     }

@@ -80,14 +80,25 @@ TEST(InstallLogParse, WithoutStartLineOrNameItIsNoInstallLog) {
     EXPECT_FALSE(LooksLikeInstallLog(ParseInstallLog("")));
 }
 
-TEST(PlainFullPath, OnlyFullPathsThatNameOnePlace) {
+TEST(PlainFullPath, OnlyDrivePathsThatNameOnePlace) {
     const struct {
         const char* path;
         bool plain;
     } cases[] = {
         {"C:\\Program Files\\Norvane\\README.TXT", true},
         {"d:\\x", true},
-        {"\\\\server\\share\\Norvane\\a.txt", true},
+        {"\\\\server\\share\\Norvane\\a.txt", false},  // a network path
+        {"\\\\.\\C:\\Norvane\\a.txt", false},           // device paths
+        {"\\\\?\\C:\\Norvane\\a.txt", false},
+        {"C:\\Norvane\\CON", false},                     // device names, with any extension
+        {"C:\\Norvane\\nul.txt", false},
+        {"C:\\Norvane\\Com1.log", false},
+        {"C:\\LPT9\\a.txt", false},
+        {"C:\\Norvane\\COM10.txt", true},
+        {"C:\\Norvane\\CONSOLE.TXT", true},
+        {"C:\\Norvane.\\a.txt", false},                 // the system would drop the dot
+        {"C:\\Norvane\\a.txt ", false},
+        {"C:\\Norvane\\...", false},
         {"C:\\", false},
         {"C:", false},
         {"C:relative.txt", false},

@@ -1,0 +1,110 @@
+#include "platform/win32/Win32Removal.h"
+
+#include "platform/FileSystem.h"
+#include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32RegistryRoot.h"
+
+namespace sp {
+namespace {
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (Valid()) CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The path the handle's file really has ("C:\A\B"), every junction and link on the way resolved; "" when
+// the system cannot tell.
+std::string FinalPath(HANDLE handle) {
+    char buffer[4 * MAX_PATH];
+    const DWORD length = GetFinalPathNameByHandleA(handle, buffer, sizeof buffer, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= sizeof buffer) return "";
+    std::string path(buffer, length);
+    if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
+    if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
+    return path;
+}
+
+RemovalResult OpenFailure() {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? RemovalResult::Missing
+                                                                          : RemovalResult::Failed;
+}
+
+// The one-handle removal: open without following a reparse point at the end, check the handle's
+// attributes and its path against the folder's, then mark it for deletion (done when the handle closes).
+RemovalResult RemoveThroughHandle(const std::string& base, const std::string& relative, bool directory) {
+    std::string baseFinal;
+    {
+        const Handle folder(CreateFileA(base.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!folder.Valid()) return OpenFailure();
+        baseFinal = FinalPath(folder.Get());
+        if (baseFinal.empty()) return RemovalResult::Failed;
+    }
+    while (baseFinal.size() > 3 && baseFinal.back() == '\\') baseFinal.pop_back();
+    const std::string path = relative.empty() ? base : base + "\\" + relative;
+    const Handle target(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                    nullptr));
+    if (!target.Valid()) return OpenFailure();
+
+    FILE_BASIC_INFO info{};
+    if (!GetFileInformationByHandleEx(target.Get(), FileBasicInfo, &info, sizeof info)) return RemovalResult::Failed;
+    const DWORD attributes = info.FileAttributes;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return RemovalResult::Refused;
+    if (((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != directory) return RemovalResult::Refused;
+    const std::string expected =
+        relative.empty() ? baseFinal : baseFinal + (baseFinal.back() == '\\' ? "" : "\\") + relative;
+    if (!SameTextAscii(FinalPath(target.Get()), expected)) return RemovalResult::Refused;
+
+    // A read-only file cannot be marked for deletion: the attribute goes first, through the same handle.
+    FILE_BASIC_INFO cleared{};  // times of zero stay as they are
+    const bool readOnly = !directory && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly) {
+        cleared.FileAttributes = attributes & ~FILE_ATTRIBUTE_READONLY;
+        if (cleared.FileAttributes == 0) cleared.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileInformationByHandle(target.Get(), FileBasicInfo, &cleared, sizeof cleared))
+            return RemovalResult::Failed;
+    }
+    // Its one member, DeleteFile, is renamed by <windows.h>'s macro of that name: set it by position.
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (SetFileInformationByHandle(target.Get(), FileDispositionInfo, &disposition, sizeof disposition))
+        return RemovalResult::Removed;
+    const DWORD error = GetLastError();
+    if (readOnly) {
+        FILE_BASIC_INFO restored{};
+        restored.FileAttributes = attributes;
+        SetFileInformationByHandle(target.Get(), FileBasicInfo, &restored, sizeof restored);
+    }
+    return error == ERROR_DIR_NOT_EMPTY ? RemovalResult::NotEmpty : RemovalResult::Failed;
+}
+
+}  // namespace
+
+// RegDeleteKeyA refuses a key that has subkeys, which is what the uninstaller wants: it removes only
+// keys it knows the whole of.
+bool Win32Removal::DeleteRegistryKey(RegistryRoot root, const std::string& path) {
+    return RegDeleteKeyA(Win32RootKey(root), path.c_str()) == ERROR_SUCCESS;
+}
+
+RemovalResult Win32Removal::RemoveFile(const std::string& base, const std::string& relative) {
+    return RemoveThroughHandle(base, relative, false);
+}
+
+RemovalResult Win32Removal::RemoveEmptyDirectory(const std::string& base, const std::string& relative) {
+    return RemoveThroughHandle(base, relative, true);
+}
+
+}  // namespace sp

@@ -1,0 +1,330 @@
+// The uninstaller's confinement against the simulated Windows: hostile and damaged install logs, paths
+// that lead through junctions and links, removals that fail one by one, and an installation made by the
+// simulated setup itself.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "UninstallScene.h"
+#include "uninstall/InstallLogReader.h"
+#include "uninstall/PlainPath.h"
+#include "uninstall/UninstallPlan.h"
+
+namespace sp {
+namespace {
+
+using namespace test;
+
+const std::string kSystemIni = "C:\\WINDOWS\\system.ini";
+const std::string kThesis = "C:\\Users\\bob\\Documents\\thesis.doc";
+
+// The log with lines added after "AppName: ".
+std::vector<std::string> LogWith(const std::vector<std::string>& added) {
+    auto lines = FullLogLines();
+    lines.insert(lines.begin() + 2, added.begin(), added.end());
+    return lines;
+}
+
+struct HostileCase {
+    const char* what;
+    std::function<void(UninstallScene&)> prepare;  // edits the scene and writes the log
+    UninstallStatus status;
+    std::vector<std::string> survive;   // files that must still be there afterwards
+    std::vector<std::string> removed;   // files that must be gone
+    bool logKept;                       // the install log is still there
+    bool entryKept;                     // the Norvane uninstall entry is still there
+    std::vector<std::string> says;      // parts of the summary
+};
+
+std::vector<HostileCase> HostileCases() {
+    const std::string outsideText = "are outside the Norvane folder (C:\\Program Files\\Norvane) and are not "
+                                    "Norvane's shortcuts:";
+    const std::string notPlainText = "are not full paths on a drive of this computer:";
+    const std::vector<std::string> product = {kDest + "Norvane.exe", kDest + "README.TXT", kShortcuts[2]};
+    return {
+        {"paths outside the destination",
+         [](UninstallScene& s) {
+             s.files.PutFile(kSystemIni, "[drivers]", kFileAttributeReadOnly);
+             s.files.PutFile(kThesis, "chapter one");
+             s.files.PutFile("C:\\WINDOWS\\Desktop\\Norvane.exe", "not a shortcut");
+             s.files.PutFile("C:\\WINDOWS\\Desktop\\Sub\\Norvane.lnk", "not directly in the folder");
+             s.WriteLog(LogWith({"Copy: " + kSystemIni, "CreateFile: " + kThesis,
+                                 "CreateFile: C:\\WINDOWS\\Desktop\\Norvane.exe",
+                                 "CreateFile: C:\\WINDOWS\\Desktop\\Sub\\Norvane.lnk",
+                                 "Copy: C:\\Program Files\\Norvane2\\a.txt"}));
+         },
+         UninstallStatus::Refused,
+         {kSystemIni, kThesis, "C:\\WINDOWS\\Desktop\\Norvane.exe", "C:\\WINDOWS\\Desktop\\Sub\\Norvane.lnk"},
+         product, false, false,
+         // Copies come before created files.
+         {"Norvane has been removed from your computer.",
+          outsideText + "\n    " + kSystemIni + "\n    C:\\Program Files\\Norvane2\\a.txt\n    " + kThesis +
+              "\n    C:\\WINDOWS\\Desktop\\Norvane.exe\n    C:\\WINDOWS\\Desktop\\Sub\\Norvane.lnk"}},
+        {"a network path",
+         [](UninstallScene& s) { s.WriteLog(LogWith({"Copy: \\\\server\\share\\Norvane\\a.txt"})); },
+         UninstallStatus::Refused, {}, product, false, false,
+         {notPlainText + "\n    \\\\server\\share\\Norvane\\a.txt"}},
+        {"device paths and streams",
+         [](UninstallScene& s) {
+             s.files.PutFile(kSystemIni, "[drivers]");
+             s.WriteLog(LogWith({"Copy: \\\\.\\C:\\WINDOWS\\system.ini", "Copy: \\\\?\\C:\\WINDOWS\\system.ini",
+                                 "CreateFile: " + kDest + "CON", "CreateFile: " + kDest + "com1.txt",
+                                 "Copy: " + kDest + "README.TXT:hidden"}));
+         },
+         UninstallStatus::Refused, {kSystemIni}, product, false, false,
+         {notPlainText + "\n    \\\\.\\C:\\WINDOWS\\system.ini\n    \\\\?\\C:\\WINDOWS\\system.ini\n    " + kDest +
+          "README.TXT:hidden\n    " + kDest + "CON\n    " + kDest + "com1.txt"}},
+        {"\"..\", trailing dots and relative paths",
+         [](UninstallScene& s) {
+             s.files.PutFile(kSystemIni, "[drivers]");
+             s.files.PutFile("C:\\relative.txt", "relative");
+             s.files.SetCurrentDirectory("C:\\");
+             s.WriteLog(LogWith({"Copy: " + kDest + "..\\..\\WINDOWS\\system.ini", "Copy: " + kDest + "a.txt.",
+                                 "CreateFile: relative.txt", "CreateFile: C:\\WINDOWS\\*.ini"}));
+         },
+         UninstallStatus::Refused, {kSystemIni, "C:\\relative.txt"}, product, false, false,
+         {notPlainText + "\n    " + kDest + "..\\..\\WINDOWS\\system.ini\n    " + kDest +
+          "a.txt.\n    relative.txt\n    C:\\WINDOWS\\*.ini"}},
+        {"a foreign AppName whose entry names another log",
+         [](UninstallScene& s) {
+             auto lines = LogWith({"CreateFile: C:\\WINDOWS\\Desktop\\Other.lnk"});
+             lines[1] = "AppName: Other";
+             s.WriteLog(lines);
+         },
+         UninstallStatus::Refused,
+         {"C:\\WINDOWS\\Desktop\\Other.lnk", kOtherLog, kShortcuts[0], kShortcuts[1], kShortcuts[2]},
+         {kDest + "Norvane.exe"}, false, true,
+         {"The uninstall entry HKEY_LOCAL_MACHINE\\" + kOtherUninstallKey +
+              " was left alone because it belongs to another installation: it runs\n    \"C:\\WINDOWS\\unnorv.exe\" " +
+              kOtherLog,
+          "These shortcuts were left alone because they may belong to the other installation:\n    "
+          "C:\\WINDOWS\\Desktop\\Other.lnk"}},
+        {"an entry of the same name that names another log",
+         [](UninstallScene& s) {
+             s.registry->SetString(HKLM, kUninstallKey, "UninstallString", "\"C:\\WINDOWS\\unnorv.exe\" D:\\Norvane\\install.log");
+         },
+         UninstallStatus::Refused, kShortcuts, {kDest + "Norvane.exe", kDest + "README.TXT"}, false, true,
+         {"The uninstall entry HKEY_LOCAL_MACHINE\\" + kUninstallKey + " was left alone because it belongs to "
+          "another installation: it runs\n    \"C:\\WINDOWS\\unnorv.exe\" D:\\Norvane\\install.log",
+          "may belong to the other installation:\n    " + kShortcuts[0] + "\n    " + kShortcuts[1] + "\n    " +
+              kShortcuts[2]}},
+        {"a junction inside the destination leading out, and a shortcut that is a link",
+         [](UninstallScene& s) {
+             s.files.PutFile(kThesis, "chapter one");
+             s.files.PutFile("C:\\Users\\bob\\Documents\\deep\\notes.txt", "notes");
+             s.files.MakeJunction(kDest + "docs", "C:\\Users\\bob\\Documents");
+             s.files.PutFile(kSystemIni, "[drivers]");
+             ASSERT_TRUE(s.files.DeleteFile(kShortcuts[1]));
+             s.files.MakeFileLink(kShortcuts[1], kSystemIni);
+             s.WriteLog(LogWith({"Copy: " + kDest + "docs\\thesis.doc", "Copy: " + kDest + "docs\\deep\\notes.txt"}));
+         },
+         UninstallStatus::Refused, {kThesis, "C:\\Users\\bob\\Documents\\deep\\notes.txt", kSystemIni},
+         {kDest + "Norvane.exe", kShortcuts[0]}, false, false,
+         {"lie behind, a junction or symbolic link that could lead elsewhere:\n    " + kDest + "docs\\thesis.doc\n    " +
+              kDest + "docs\\deep\\notes.txt\n    " + kShortcuts[1] + "\n    " + kDest + "docs\\deep\n    " +
+              kDest + "docs",
+          "The Norvane folder was not removed because it still holds other files."}},
+        {"a two-line log over an earlier installation",
+         [](UninstallScene& s) {
+             s.WriteLog({"*** Install started: 12/15/2026 4:13:48 AM", "AppName: Norvane"});
+         },
+         UninstallStatus::Incomplete, {kDest + "Norvane.exe", kDest + "README.TXT", kShortcuts[0]}, {}, true, true,
+         {"Norvane was not installed completely, so it could not be removed completely.\n\n0 files were removed.",
+          "the setup that wrote it stopped early",
+          "These are still in the Norvane folder:\n    " + kDest + "Norvane.exe\n    " + kDest + "Norvane.hlp",
+          "To remove Norvane completely, install it again and then remove it."}},
+        {"a log cut off after two copies",
+         [](UninstallScene& s) {
+             auto lines = FullLogLines();
+             lines.resize(4);
+             s.WriteLog(lines);
+         },
+         UninstallStatus::Incomplete, {kDest + "README.TXT", kShortcuts[0]},
+         {kDest + "Norvane.exe", kDest + "Norvane.hlp"}, true, true,
+         {"Norvane was not installed completely", "2 files were removed.",
+          "These are still in the Norvane folder:\n    " + kDest + "norvane.ini\n    " + kDest + "README.TXT"}},
+    };
+}
+
+TEST(UninstallConfinement, HostileAndDamagedLogs) {
+    for (const auto& c : HostileCases()) {
+        SCOPED_TRACE(c.what);
+        UninstallScene scene;
+        c.prepare(scene);
+        const auto otherEntry = scene.registry->GetString(HKLM, kOtherUninstallKey, "UninstallString");
+
+        EXPECT_EQ(scene.Uninstall(), c.status) << scene.LastText();
+
+        for (const auto& path : c.survive) EXPECT_TRUE(scene.files.FileExists(path)) << path;
+        for (const auto& path : c.removed) EXPECT_FALSE(scene.files.FileExists(path)) << path;
+        EXPECT_EQ(scene.files.FileExists(kLog), c.logKept);
+        EXPECT_EQ(scene.registry->KeyExists(HKLM, kUninstallKey), c.entryKept);
+        // Another product's entry and files are never touched.
+        EXPECT_EQ(scene.registry->GetString(HKLM, kOtherUninstallKey, "UninstallString"), otherEntry);
+        EXPECT_TRUE(scene.registry->KeyExists(HKLM, kOtherAppPathKey));
+        EXPECT_TRUE(scene.files.FileExists("C:\\Program Files\\Other\\Other.exe"));
+        for (const auto& part : c.says) EXPECT_TRUE(scene.Has(part)) << part << "\n--- in ---\n" << scene.LastText();
+        EXPECT_EQ(scene.Has("has been removed"), c.status != UninstallStatus::Incomplete);
+    }
+}
+
+// A log in a drive's root or in the Windows folder would let a log name anything on the system: it is
+// refused before the question.
+TEST(UninstallConfinement, LogsInTheRootOrTheWindowsFolderAreRefusedWhole) {
+    for (const std::string& logPath : {std::string("C:\\install.log"), std::string("C:\\WINDOWS\\install.log"),
+                                       std::string("c:\\windows\\INSTALL.LOG")}) {
+        SCOPED_TRACE(logPath);
+        UninstallScene scene;
+        scene.files.PutFile(kSystemIni, "[drivers]");
+        scene.files.PutFile(logPath, LogText({"*** Install started: x", "AppName: Norvane", "Copy: " + kSystemIni,
+                                              "*** Install Completed: x"}));
+        const auto before = scene.files.AllFiles();
+        EXPECT_EQ(scene.Uninstall(ModalAnswer::Yes, logPath), UninstallStatus::LogProblem);
+        EXPECT_EQ(scene.files.AllFiles(), before);
+        EXPECT_TRUE(scene.registry->KeyExists(HKLM, kUninstallKey));
+        ASSERT_EQ(scene.dialogs.Shown().size(), 1u);  // no question
+        EXPECT_TRUE(scene.Has("Setup never installs a product there, so the uninstaller will not act on this log."))
+            << scene.LastText();
+        EXPECT_TRUE(scene.Has("Nothing was changed."));
+    }
+    UninstallScene scene;
+    EXPECT_EQ(scene.Uninstall(ModalAnswer::Yes, "\\\\server\\share\\Norvane\\install.log"), UninstallStatus::LogProblem);
+    EXPECT_TRUE(scene.Has("must be on a drive of this computer, not a network path")) << scene.LastText();
+}
+
+// Folders the installation made below its folder go when they are empty, deepest first; one that holds
+// something else stays and is named.
+TEST(UninstallConfinement, FoldersOfTheInstallationGoDeepestFirst) {
+    UninstallScene scene;
+    for (const char* name : {"docs\\a.txt", "docs\\deep\\b.txt", "docs\\deep\\deeper\\c.txt", "plugins\\p.dll"})
+        scene.files.PutFile(kDest + name, "x");
+    scene.files.PutFile(kDest + "plugins\\mine.dll", "the user's own");
+    scene.WriteLog(LogWith({"Copy: " + kDest + "docs\\a.txt", "Copy: " + kDest + "docs\\deep\\b.txt",
+                            "Copy: " + kDest + "docs\\deep\\deeper\\c.txt", "Copy: " + kDest + "plugins\\p.dll"}));
+
+    EXPECT_EQ(scene.Uninstall(), UninstallStatus::Removed) << scene.LastText();
+
+    EXPECT_FALSE(scene.files.DirectoryExists(kDest + "docs"));
+    EXPECT_TRUE(scene.files.FileExists(kDest + "plugins\\mine.dll"));
+    EXPECT_FALSE(scene.files.FileExists(kLog));
+    EXPECT_TRUE(scene.Has("These folders were kept because they still hold other files:\n    " + kDest + "plugins"))
+        << scene.LastText();
+    EXPECT_TRUE(scene.Has("The Norvane folder was not removed because it still holds other files."));
+    // Deepest first: each removal found its folder empty.
+    std::vector<std::string> removedFolders;
+    for (const auto& line : scene.faults.Trace())
+        if (line.rfind("rmdir ", 0) == 0) removedFolders.push_back(line.substr(6));
+    EXPECT_EQ(removedFolders, (std::vector<std::string>{kDest + "docs\\deep\\deeper", kDest + "docs\\deep",
+                                                        kDest + "docs", kDest + "plugins",
+                                                        "C:\\Program Files\\Norvane"}));
+}
+
+// Every removal call of a clean run, failed in turn: the run names what it could not remove and keeps the
+// log and the uninstall entry (the entry is written back when the log itself cannot go), and a second run
+// without faults finishes the job. The last call, the empty folder once the log is gone, is the one
+// exception: only that folder is left, and it is named.
+TEST(UninstallConfinement, EveryFailingRemovalKeepsTheLogAndEntryForASecondRun) {
+    constexpr uint32_t kRemovals = sim::kFaultDelete | sim::kFaultRegDelete | sim::kFaultRemoveDirectory;
+    const auto prepare = [](UninstallScene& s) {
+        s.files.PutFile(kDest + "docs\\deep\\b.txt", "x");
+        s.WriteLog(LogWith({"Copy: " + kDest + "docs\\deep\\b.txt"}));
+    };
+    std::vector<std::string> leftClean;
+    int calls = 0;
+    {
+        UninstallScene scene;
+        prepare(scene);
+        ASSERT_EQ(scene.Uninstall(), UninstallStatus::Removed) << scene.LastText();
+        calls = scene.faults.Calls(kRemovals);
+        leftClean = scene.files.AllFiles();
+    }
+    ASSERT_GE(calls, 15);
+    for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("removal call " + std::to_string(n) + " fails");
+        UninstallScene scene;
+        prepare(scene);
+        const auto displayName = scene.registry->GetString(HKLM, kUninstallKey, "DisplayName");
+        const auto command = scene.registry->GetString(HKLM, kUninstallKey, "UninstallString");
+        scene.faults.FailNth(kRemovals, n);
+
+        EXPECT_EQ(scene.Uninstall(), UninstallStatus::Incomplete);
+        ASSERT_EQ(scene.faults.Fired(), 1);
+        std::string failed;
+        for (const auto& line : scene.faults.Trace())
+            if (line.rfind("fail ", 0) == 0) failed = line.substr(line.find(' ', 5) + 1);
+        EXPECT_TRUE(scene.Has("These could not be removed:\n    " + failed)) << failed << "\n" << scene.LastText();
+        EXPECT_FALSE(scene.Has("has been removed"));
+        if (n == calls) {
+            EXPECT_TRUE(scene.files.DirectoryExists(kDest));
+            EXPECT_EQ(scene.files.AllFiles(), leftClean);
+            EXPECT_FALSE(scene.registry->KeyExists(HKLM, kUninstallKey));
+            continue;
+        }
+        EXPECT_TRUE(scene.files.FileExists(kLog));
+        EXPECT_EQ(scene.registry->GetString(HKLM, kUninstallKey, "DisplayName"), displayName);
+        EXPECT_EQ(scene.registry->GetString(HKLM, kUninstallKey, "UninstallString"), command);
+        EXPECT_TRUE(scene.Has("the install log and the uninstall entry have been kept")) << scene.LastText();
+
+        scene.faults.Clear();
+        EXPECT_EQ(scene.Uninstall(), UninstallStatus::Removed) << scene.LastText();
+        EXPECT_EQ(scene.files.AllFiles(), leftClean);
+        EXPECT_FALSE(scene.files.DirectoryExists(kDest));
+        EXPECT_FALSE(scene.registry->KeyExists(HKLM, kUninstallKey));
+        EXPECT_FALSE(scene.registry->KeyExists(HKLM, kAppPathKey));
+    }
+}
+
+// A log that cannot be read changes nothing.
+TEST(UninstallConfinement, ALogThatCannotBeReadChangesNothing) {
+    UninstallScene scene;
+    const auto before = scene.files.AllFiles();
+    scene.faults.FailNth(sim::kFaultRead, 1);
+    EXPECT_EQ(scene.Uninstall(), UninstallStatus::LogProblem);
+    EXPECT_EQ(scene.files.AllFiles(), before);
+    EXPECT_TRUE(scene.Has("The install log could not be read:")) << scene.LastText();
+}
+
+// A log of 100,000 lines: planned and carried out in one run, every file of the installation removed and
+// every line that names anything else refused. (How fast the planning is, bench_uninstall_plan measures.)
+TEST(UninstallConfinement, ALogOfAHundredThousandLines) {
+    UninstallScene scene;
+    std::vector<std::string> lines = {"*** Install started: x", "AppName: Norvane"};
+    for (int i = 0; i < 50000; ++i) {
+        const std::string path = kDest + "data\\" + std::to_string(i % 100) + "\\f" + std::to_string(i) + ".dat";
+        if (i % 10 == 0) scene.files.PutFile(path, "d");
+        lines.push_back("Copy: " + path);
+        lines.push_back("CreateFile: C:\\WINDOWS\\f" + std::to_string(i) + ".dat");
+    }
+    lines.back() = "*** Install Completed: x";
+    scene.WriteLog(lines);
+
+    EXPECT_EQ(scene.Uninstall(), UninstallStatus::Refused);
+
+    EXPECT_TRUE(scene.Has("5000 files were removed; 45000 files were already gone.")) << scene.LastText();
+    EXPECT_TRUE(scene.Has("... and 49989 more")) << scene.LastText();
+    EXPECT_FALSE(scene.files.DirectoryExists(kDest + "data"));  // and its hundred folders
+    EXPECT_TRUE(scene.files.FileExists(kDest + "Norvane.exe"));  // not in this log
+    EXPECT_FALSE(scene.files.FileExists(kLog));
+    EXPECT_FALSE(scene.registry->KeyExists(HKLM, kUninstallKey));
+}
+
+// Junctions above the installation's folder are the system's business: an installation reached through
+// one is removed like any other.
+TEST(UninstallConfinement, AJunctionAboveTheDestinationIsTheSystemsOwn) {
+    UninstallScene scene;
+    ASSERT_TRUE(scene.files.MakeJunction("C:\\Apps", "C:\\Program Files"));
+    const std::string log = "C:\\Apps\\Norvane\\install.log";
+    scene.registry->SetString(HKLM, kUninstallKey, "UninstallString", "\"C:\\WINDOWS\\unnorv.exe\" " + log);
+    auto lines = FullLogLines();
+    for (auto& line : lines)
+        if (const auto at = line.find(kDest); at != std::string::npos) line.replace(at, kDest.size(), "C:\\Apps\\Norvane\\");
+    scene.files.PutFile(log, LogText(lines));
+
+    EXPECT_EQ(scene.Uninstall(ModalAnswer::Yes, log), UninstallStatus::Removed) << scene.LastText();
+    EXPECT_FALSE(scene.files.FileExists(kDest + "Norvane.exe"));
+    EXPECT_FALSE(scene.files.DirectoryExists(kDest));
+    EXPECT_TRUE(scene.files.DirectoryExists("C:\\Program Files\\Other"));
+}
+
+}  // namespace
+}  // namespace sp

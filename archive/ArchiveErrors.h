@@ -33,8 +33,21 @@ std::string PrintableEntryName(const std::string& name);
 class EDamagedArchive : public Exception {
 public:
     explicit EDamagedArchive(const std::string& name)
-        : Exception("Archive damaged at entry \"" + PrintableEntryName(name) +
-                    "\": its stored data does not fit in the archive") {}
+        : EDamagedArchive(name, "its stored data does not fit in the archive") {}
+    // An entry whose header cannot be true for another reason (sizes that its data cannot produce).
+    EDamagedArchive(const std::string& name, const std::string& reason)
+        : Exception("Archive damaged at entry \"" + PrintableEntryName(name) + "\": " + reason) {}
+    // The entries end before the archive header's total size: the archive is cut after `lastGood` (a
+    // header or an entry's data is missing).
+    static EDamagedArchive CutAfter(const std::string& lastGood, bool anyEntry) {
+        return EDamagedArchive(anyEntry ? "Archive damaged after entry \"" + PrintableEntryName(lastGood) +
+                                              "\": the archive ends before its total size is reached"
+                                        : std::string("Archive damaged: it ends before its first entry"),
+                               0);
+    }
+
+private:
+    EDamagedArchive(std::string message, int) : Exception(std::move(message)) {}
 };
 
 // An entry name that would put its file outside the target directory (a ".." component, a drive

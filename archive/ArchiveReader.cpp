@@ -1,5 +1,6 @@
 // Reading an archive: its header, the entry headers, and the listing of its entries.
 #include "archive/ArchiveErrors.h"
+#include "archive/ArchiveWalk.h"
 #include "archive/Compress.h"
 #include "base/PlatformErrors.h"
 
@@ -54,14 +55,9 @@ void TCompress::CheckStoredData(Stream& stream, const EntryHeader& entry, const 
 
 void TCompress::ListArchive(Stream& stream, EntryList& list) {
     if (stream.Remaining() < kSmallestListableArchive) return;
-    std::string methodId;
-    ReadArchiveHeader(stream, methodId);
-    EntryHeader entry;
-    std::string name;
-    for (;;) {
-        const int64_t headerPosition = stream.Position();
-        if (!ReadEntryHeader(stream, entry, name)) break;
-        CheckStoredData(stream, entry, name);
+    ArchiveWalk walk(*this, stream, WalkRules);
+    while (walk.Next()) {
+        const EntryHeader& entry = walk.Entry();
         auto info = std::make_shared<TCompressedFileInfo>();
         info->DateTime = static_cast<int32_t>(entry.DateTime);
         info->Attributes = entry.Attributes;
@@ -69,11 +65,12 @@ void TCompress::ListArchive(Stream& stream, EntryList& list) {
         info->StoredSize = entry.StoredSize;
         info->Method = entry.Method;
         info->Checksum = static_cast<int32_t>(entry.Checksum);
-        info->HeaderPosition = static_cast<int32_t>(headerPosition);
+        info->HeaderPosition = static_cast<int32_t>(walk.HeaderPosition());
         info->Locked = entry.Lock > 0;
-        list.Add(name, std::move(info));
-        stream.Seek(entry.StoredSize, SeekOrigin::Current);
+        list.Add(walk.Name(), std::move(info));
+        walk.SkipData();
     }
+    walk.CheckComplete();
 }
 
 bool TCompress::NameInList(const EntryList& list, const std::string& name) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/ArchiveWalk.h"
 #include "archive/CodecState.h"
 #include "archive/EntryList.h"
 #include "archive/RunCodec.h"
@@ -65,6 +66,9 @@ public:
     TFilenameCheckEvent OnCheckFile;
     TShowProgressEvent OnShowProgress;
     TFileErrorEvent OnFileError;
+    // How listing and expanding read the archive: the format's quiet walk, or with the size checks (see
+    // ArchiveWalk) for readers that must refuse a damaged archive before writing anything.
+    ArchiveWalkRules WalkRules;
 
     // After an expansion that raised an error while it wrote a file: that file's full path, and whether
     // the error came from its drive being full. Empty and false when the error lay elsewhere.

@@ -22,7 +22,7 @@ bool IsParentReference(const std::string& component) {
 
 }  // namespace
 
-bool EntryNameIsRooted(const std::string& name) { return !name.empty() && IsSeparator(name[0]); }
+bool EntryNameIsRooted(const std::string& name) { return !name.empty() && name[0] == '\\'; }
 
 bool EntryNameClimbsOut(const std::string& name) {
     if (name.find(':') != std::string::npos) return true;

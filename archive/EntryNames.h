@@ -9,8 +9,9 @@ namespace sp {
 // or a UNC name ("\\server\share"). A forward slash separates names as a backslash does.
 bool EntryNameClimbsOut(const std::string& name);
 
-// True when name begins with a backslash (or slash): it is a path of its own on the current drive rather
-// than a name under the target directory.
+// True when name begins with a backslash: it is a path of its own on the current drive rather than a name
+// under the target directory. The format roots no other name; one that begins with "/" goes below the
+// target like any other.
 bool EntryNameIsRooted(const std::string& name);
 
 }  // namespace sp

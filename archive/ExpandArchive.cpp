@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "archive/ArchiveErrors.h"
+#include "archive/ArchiveWalk.h"
 #include "archive/Compress.h"
 #include "archive/EntryNames.h"
 #include "archive/ReplacingFile.h"
@@ -22,21 +23,17 @@ void TCompress::ExpandArchive(Stream& stream, EntryList* list) {
     FailedFile.clear();
     FailedForSpace = false;
     EntryList written;
-    std::string methodId;
-    const ArchiveHeader header = ReadArchiveHeader(stream, methodId);
+    ArchiveWalk walk(*this, stream, WalkRules);
+    // The walk stops once the entries written or passed over reach the header's total size.
     int64_t passed = 0;
-    EntryHeader entry;
-    std::string name;
-    for (;;) {
-        if (!ReadEntryHeader(stream, entry, name)) break;
-        if (passed >= header.TotalExpandedSize) break;
-        CheckStoredData(stream, entry, name);
-        if (list != nullptr && !NameInList(*list, name)) {
-            SkipStoredData(stream, entry);
+    while (passed < walk.Header().TotalExpandedSize && walk.Next()) {
+        const EntryHeader& entry = walk.Entry();
+        if (list != nullptr && !NameInList(*list, walk.Name())) {
+            walk.SkipData();
             passed += entry.ExpandedSize;
             continue;
         }
-        const EntryOutcome outcome = ExpandListedEntry(stream, entry, name, methodId, written);
+        const EntryOutcome outcome = ExpandListedEntry(stream, entry, walk.Name(), walk.MethodId(), written);
         if (outcome == EntryOutcome::Stop) break;
         if (outcome == EntryOutcome::Written) passed += entry.ExpandedSize;
     }

@@ -47,6 +47,7 @@ void RunList(const std::string& archive, std::FILE* out) {
     ArchiveInput input(archive);
     auto stream = input.Open();
     TCompress comp;
+    comp.WalkRules.checkSizes = true;
     std::string methodId;
     try {
         comp.ReadArchiveHeader(*stream, methodId);

@@ -1,4 +1,5 @@
 // setuppack test: expands every entry into nothing and checks what the component checks, and more.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -7,19 +8,23 @@
 #include "apps/setuppack/CommandError.h"
 #include "apps/setuppack/CommandIo.h"
 #include "apps/setuppack/ProgressBar.h"
+#include "apps/setuppack/ExpansionGuard.h"
 #include "archive/ArchiveErrors.h"
+#include "archive/ArchiveWalk.h"
 
 namespace sp {
 namespace {
 
-// Takes every byte and keeps only their number.
+// Takes every byte and keeps only their number; the guard sees each write.
 class CountingStream : public Stream {
 public:
+    explicit CountingStream(const ExpansionGuard& guard) : guard_(guard) {}
     int32_t Read(void*, int32_t) override { return 0; }
     int32_t Write(const void*, int32_t count) override {
         if (count <= 0) return 0;
         position_ += count;
         if (position_ > size_) size_ = position_;
+        guard_.Check(size_);
         return count;
     }
     int64_t Seek(int64_t offset, SeekOrigin origin) override {
@@ -30,16 +35,20 @@ public:
     int64_t Count() const { return size_; }
 
 private:
+    const ExpansionGuard& guard_;
     int64_t position_ = 0;
     int64_t size_ = 0;
 };
 
 // What is wrong with one entry, or "" when it passes.
-std::string TestEntry(TCompress& comp, Stream& stream, const EntryHeader& entry, const std::string& methodId) {
+std::string TestEntry(TCompress& comp, Stream& stream, const ArchiveWalk& walk) {
+    const EntryHeader& entry = walk.Entry();
     if (entry.Method == kMethodCus) return "custom method: this tool cannot expand it";
-    CountingStream sink;
+    ExpansionGuard guard;
+    guard.Begin(stream, walk.Name(), entry.Method, entry.StoredSize, entry.ExpandedSize);
+    CountingStream sink(guard);
     try {
-        comp.ExpandEntry(sink, stream, entry.Lock, methodId, entry.Method, entry.Checksum, entry.ExpandedSize,
+        comp.ExpandEntry(sink, stream, entry.Lock, walk.MethodId(), entry.Method, entry.Checksum, entry.ExpandedSize,
                          entry.StoredSize);
     } catch (const Exception& e) {
         return e.Message();
@@ -51,48 +60,43 @@ std::string TestEntry(TCompress& comp, Stream& stream, const EntryHeader& entry,
     return "";
 }
 
+// Refuses, before any entry is expanded, an archive whose sizes cannot be: a negative size, more than an
+// entry's data can produce, entries that miss the header's total.
+void CheckSizes(ArchiveInput& input) {
+    auto stream = input.Open();
+    TCompress comp;
+    ArchiveWalk walk(comp, *stream, {.checkSizes = true});
+    while (walk.Next()) walk.SkipData();
+    walk.CheckComplete();
+}
+
 }  // namespace
 
 void RunTest(const TestOptions& options, std::FILE* out) {
     ArchiveInput input(options.archive);
+    CheckSizes(input);
     auto stream = input.Open();
     TCompress comp;
     comp.Key = options.key;
-    std::string methodId;
-    const ArchiveHeader header = comp.ReadArchiveHeader(*stream, methodId);
+    ArchiveWalk walk(comp, *stream);
     ProgressBar bar(stream->Size(), "test");
     comp.OnShowProgress = [&bar](int32_t& percent) { bar.ItemPercent(percent); };
 
     int entries = 0;
     int failures = 0;
-    int64_t expanded = 0;
-    EntryHeader entry;
-    std::string name;
-    while (TCompress::ReadEntryHeader(*stream, entry, name)) {
-        TCompress::CheckStoredData(*stream, entry, name);
-        const int64_t dataStart = stream->Position();
-        bar.BeginItem(name, entry.StoredSize);
-        const std::string problem = TestEntry(comp, *stream, entry, methodId);
+    while (walk.Next()) {
+        bar.BeginItem(walk.Name(), walk.Entry().StoredSize);
+        const std::string problem = TestEntry(comp, *stream, walk);
         bar.EndItem();
-        stream->SetPosition(dataStart + entry.StoredSize);
+        walk.SkipData();
         ++entries;
-        expanded += entry.ExpandedSize;
+        const std::string name = PrintableEntryName(walk.Name());
         if (problem.empty()) {
-            std::fprintf(out, "OK    %s\n", PrintableEntryName(name).c_str());
+            std::fprintf(out, "OK    %s\n", name.c_str());
         } else {
             ++failures;
-            std::fprintf(out, "FAIL  %s: %s\n", PrintableEntryName(name).c_str(), problem.c_str());
+            std::fprintf(out, "FAIL  %s: %s\n", name.c_str(), problem.c_str());
         }
-    }
-    const int64_t left = stream->Remaining();
-    if (left >= kEntryHeaderSize) {
-        ++failures;
-        std::fprintf(out, "FAIL  the archive ends inside an entry (%" PRId64 " bytes left over)\n", left);
-    }
-    if (entries > 0 && expanded != header.TotalExpandedSize) {
-        ++failures;
-        std::fprintf(out, "FAIL  the header's total size %d differs from the entries' %" PRId64 "\n",
-                     header.TotalExpandedSize, expanded);
     }
     std::fprintf(out, "%d entr%s tested, %d failed\n", entries, entries == 1 ? "y" : "ies", failures);
     if (failures > 0)

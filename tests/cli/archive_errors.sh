@@ -49,6 +49,55 @@ cp good.arc negative.arc && patch negative.arc $((second + 12)) '\366\377\377\37
 expect nz 'Archive damaged at entry "b.txt"' list negative.arc
 expect nz 'Archive damaged at entry "b.txt"' test negative.arc
 
+# Sizes that cannot be, refused by list, test and extract before anything is written. Offsets: the
+# archive header's total at 8; an entry header's expanded size at 8 and stored size at 12 from its start.
+le32() { printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+first=21
+"$tool" create -m lzh small.arc src/a.txt
+craft() {  # craft NAME BASE PATCHES... (each OFFSET:VALUE, a 32-bit little-endian value)
+  local name=$1 base=$2; shift 2
+  cp "$base" "$name.arc"
+  for p in "$@"; do patch "$name.arc" "${p%%:*}" "$(le32 "${p#*:}")"; done
+}
+craft huge small.arc "8:2147483647" "$((first + 8)):2147483647"
+craft negative-size good.arc "$((first + 8)):-5"
+craft total-short good.arc "8:5000"
+craft total-over good.arc "8:100"
+head -c $((second + 10)) good.arc > header-cut.arc
+while read -r name message; do
+  for verb in list test "extract -C out-$name"; do
+    expect nz "$message" $verb "$name.arc"
+  done
+  [ -z "$(ls "out-$name" 2>/dev/null)" ] || fail "$name: extract wrote $(ls "out-$name")"
+done <<'TABLE'
+huge Archive damaged at entry "a.txt": 11 stored bytes cannot expand to 2147483647
+negative-size Archive damaged at entry "a.txt": its expanded size is negative
+total-short Archive damaged after entry "b.txt": the archive ends before its total size is reached
+total-over Archive damaged at entry "b.txt": the entries add up to more than the archive's total size
+header-cut Archive damaged after entry "a.txt": the archive ends before its total size is reached
+TABLE
+
+# An entry whose stored data runs out long before its claimed size (within what its data could code):
+# the expansion stops as soon as the decoder has fetched every stored byte, with well under 1 MB written.
+head -c 60000 /dev/urandom | base64 > src/text.txt  # packs to about three quarters
+"$tool" create -m lzh text.arc src/text.txt
+stored=$(od -An -tu4 -j $((first + 12)) -N4 text.arc | tr -d ' ')
+craft runs-out text.arc "8:$((stored * 40))" "$((first + 8)):$((stored * 40))"
+expect 4 "1 problem found in runs-out.arc" test runs-out.arc
+grep -qF 'FAIL  text.txt: Archive damaged at entry "text.txt": its stored data ends long before' out.txt ||
+  fail "test line: $(cat out.txt)"
+# Under a 1 MB limit on file sizes a run that wrote more would fail with a write error instead.
+(ulimit -f 1024; trap '' XFSZ
+ expect nz 'Archive damaged at entry "text.txt": its stored data ends long before' extract -C out-runs runs-out.arc)
+[ -z "$(ls -A out-runs 2>/dev/null)" ] || fail "a stopped expansion left $(ls -A out-runs)"
+
+# A bad checksum over an existing file: the file keeps its bytes and no temporary file stays.
+mkdir mine && printf 'mine' > mine/b.txt
+cp good.arc flipped-over.arc && patch flipped-over.arc $((second + 25 + 5 + 10)) 'c'
+expect nz "Bad checksum during expansion" extract -C mine flipped-over.arc
+[ "$(cat mine/b.txt)" = mine ] || fail "the existing file was overwritten"
+[ -z "$(ls mine | grep -v '^[ab].txt$')" ] || fail "leftovers: $(ls mine)"
+
 # A flipped stored byte: test names the entry and exits 4; extract reports the component's error.
 cp good.arc flipped.arc && patch flipped.arc $((second + 25 + 5 + 10)) 'c'
 expect 4 "1 problem found in flipped.arc" test flipped.arc

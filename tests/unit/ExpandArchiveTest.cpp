@@ -319,6 +319,43 @@ TEST(ExpandArchive, ALockedEntryWithoutAKeyLeavesAnExistingFileAlone) {
     }
 }
 
+// A damaged LH5 stream: in a locked entry the bad decode table reads as a wrong key, in an open entry it
+// is reported as it is; either way the file that was there keeps its bytes and nothing else is left.
+TEST(ExpandArchive, ADamagedLh5StreamIsAWrongKeyWhenLockedAndABadTableWhenOpen) {
+    const std::string text(3000, 'q');
+    for (const int32_t key : {0, 4242}) {
+        auto archive = ArchiveBuilder("LH5", key).Add("DATA.TXT", text).Bytes();
+        // After the block size, a position-length code of one symbol that is out of range.
+        const size_t data = test::EntryOffset(archive, 0) + kEntryHeaderSize + 8;
+        const uint8_t damage[] = {0xFF, 0xFF, 0x07, 0xFF, 0xFF, 0xFF};
+        std::copy(std::begin(damage), std::end(damage), archive.begin() + static_cast<std::ptrdiff_t>(data));
+        Scene s;
+        s.comp.Key = key;
+        s.files.PutFile(kDest + "DATA.TXT", "precious");
+        if (key == 0)
+            EXPECT_THROW(s.Expand(archive, nullptr), ELZHBadDecodeTable);
+        else
+            EXPECT_THROW(s.Expand(archive, nullptr), EInvalidKey);
+        EXPECT_EQ(s.files.FileText(kDest + "DATA.TXT"), "precious") << key;
+        EXPECT_EQ(s.files.AllFiles(), std::vector<std::string>{kDest + "DATA.TXT"}) << key;
+    }
+}
+
+// The key is added to the checksum with 32-bit wrap-around.
+TEST(ExpandArchive, AKeyWhoseSumWithTheChecksumWrapsStillUnlocks) {
+    for (const int32_t key : {-77, 77}) {
+        Scene s;
+        s.comp.Key = -77;
+        const auto archive = LockedArchive(1, key);
+        if (key == -77) {
+            s.Expand(archive, nullptr);
+            EXPECT_EQ(s.files.FileText(kDest + "SECRET.TXT"), "secret text");
+        } else {
+            EXPECT_THROW(s.Expand(archive, nullptr), EInvalidKey);
+        }
+    }
+}
+
 TEST(ExpandArchive, ChecksumRules) {
     struct Case {
         const char* what;

@@ -72,8 +72,10 @@ std::vector<std::string> ShortcutFolders(Registry& registry) {
 
 class FilePlanner {
 public:
-    FilePlanner(UninstallPlan& plan, std::vector<std::string> shortcutFolders)
+    FilePlanner(UninstallPlan& plan, std::vector<std::string> shortcutFolders, size_t paths)
         : plan_(plan), shortcutFolders_(std::move(shortcutFolders)), shortcutName_(plan.appName + ".lnk") {
+        seen_.reserve(paths + 1);
+        plan_.files.reserve(paths);
         seen_.insert(NameKey(plan.logPath));
     }
 
@@ -123,7 +125,7 @@ void PlanFiles(const LoggedInstallation& log, Registry& registry, UninstallPlan&
     // A name that could stand for more than one file leaves no shortcut to remove.
     std::vector<std::string> shortcutFolders;
     if (plan.appNameIsKeyName && IsPlainFullPath("C:\\" + plan.appName + ".lnk")) shortcutFolders = ShortcutFolders(registry);
-    FilePlanner planner(plan, std::move(shortcutFolders));
+    FilePlanner planner(plan, std::move(shortcutFolders), log.copied.size() + log.createdFiles.size());
     for (const auto& path : log.copied) planner.Add(path);
     for (const auto& path : log.createdFiles) planner.Add(path);
     planner.SortFolders();

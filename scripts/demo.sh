@@ -4,9 +4,11 @@
 #      the uninstaller unnorv.exe and the demo product Norvane.exe;
 #   2. installs setuppack with both stubs into build/demo/setuppack (bin/ and share/setuppack/stubs/);
 #   3. builds the demo product's setup programs from examples/norvane/product.ini with `setuppack build`:
-#      build/demo/Setup.exe (32-bit, what ships) and build/demo/Setup-win64.exe (what Wine runs here);
-#   4. runs Setup-win64.exe under Wine in a fresh prefix (build/demo/wine/prefix): in a window when there
-#      is a display ($DISPLAY), else in Xvfb, driven through the whole wizard with e2e_driver;
+#      build/demo/Setup.exe (32-bit, what ships) and build/demo/Setup-win64.exe;
+#   4. runs Setup.exe under the 32-bit Wine (scripts/wine32-setup.sh: qemu's user-mode emulation, set up
+#      once per machine) in a fresh 32-bit prefix (build/demo/wine/prefix); only when that Wine cannot be
+#      set up, says so and runs Setup-win64.exe under the 64-bit Wine instead. In a window when there is
+#      a display ($DISPLAY), else in Xvfb, driven through the whole wizard with e2e_driver;
 #   5. prints where the files went, the install log, the shortcuts and the registry entries; screenshots
 #      (headless run) go to build/demo/wine/.
 # Nothing outside build/demo is touched: Wine's links to the home folders and its menu entries stay
@@ -26,8 +28,7 @@ cmake --build --preset release -j "$jobs" --target setuppack
 for preset in win32 win64; do
   step "build the $preset stub, uninstaller and demo product"
   cmake --preset "$preset" >/dev/null
-  targets=(setup unnorv norvane)
-  [ "$preset" = win64 ] && targets+=(e2e_driver)
+  targets=(setup unnorv norvane e2e_driver)
   cmake --build --preset "$preset" -j "$jobs" --target "${targets[@]}"
 done
 
@@ -45,15 +46,27 @@ step "setuppack build examples/norvane/product.ini"
 "$setuppack" test "$demo/Setup-win64.exe"
 echo "resources of Setup.exe:" && wrestool -l "$demo/Setup.exe" | sed 's/^/  /'
 
-# --- under Wine ----------------------------------------------------------------------------------------
+# --- under Wine ---------------------------------------------------------------------------------------
+# The 32-bit Setup.exe is the one that ships: it runs under the 32-bit Wine when that can be set up.
+step "the 32-bit Wine (scripts/wine32-setup.sh)"
+if E2E_WINE32_DIR=$(scripts/wine32-setup.sh); then
+  export E2E_WINE32_DIR
+  arch=win32
+  setup=$demo/Setup.exe
+  echo "32-bit Wine in $E2E_WINE32_DIR: running the shipped 32-bit Setup.exe"
+else
+  arch=win64
+  setup=$demo/Setup-win64.exe
+  echo "The 32-bit Wine cannot be set up here (the reason is above): running the 64-bit Setup-win64.exe"
+  echo "under the 64-bit Wine instead."
+fi
 # shellcheck source=../tests/e2e/lib.sh
 source tests/e2e/lib.sh
-export E2E_BIN=$root/build/win64/bin
+export E2E_BIN=$root/build/$arch/bin
 display=${DISPLAY:-}
 # e2e_init gives Wine a home of its own (build/demo/wine/home); the X server's cookie stays where it is.
 [ -z "$display" ] || export XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority}
-e2e_init "$demo/wine"
-setup=$demo/Setup-win64.exe
+e2e_init "$demo/wine" "$arch"
 caption="Norvane 2.70 Setup"
 dest='C:\Program Files\Norvane'
 
@@ -138,7 +151,7 @@ show_installation() {
 if [ -n "$display" ]; then
   export DISPLAY=$display
   e2e_new_prefix
-  step "Setup-win64.exe in a window on $DISPLAY: click through the wizard"
+  step "$(basename "$setup") ($arch) in a window on $DISPLAY: click through the wizard"
   "$E2E_WINE" "$setup" || echo "setup ended with status $?"
   show_installation
 else
@@ -146,7 +159,7 @@ else
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
   e2e_start_xvfb
   e2e_new_prefix
-  step "Setup-win64.exe in Xvfb, driven through the wizard"
+  step "$(basename "$setup") ($arch) in Xvfb, driven through the wizard"
   walk_the_wizard
   show_installation
   step "screenshots"

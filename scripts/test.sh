@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: native unit and command-line tests, the same under the address and
 # undefined-behaviour sanitizers, the threaded archive tests under the thread sanitizer, the fuzz targets
-# briefly, and both Windows builds compiled.
+# briefly, both Windows builds compiled, and the end-to-end tests under Wine (tests/e2e/run.sh): the
+# wizard walk and the second product with the shipped 32-bit programs (under the 32-bit Wine of
+# scripts/wine32-setup.sh, set up once per machine) and with the 64-bit ones, the rest with the 64-bit.
 # Installs what it needs first. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."

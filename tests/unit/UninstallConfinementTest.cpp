@@ -3,9 +3,12 @@
 // simulated setup itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "UninstallScene.h"
+#include "support/SimWindows.h"
+#include "uninstall/CommandLine.h"
 #include "uninstall/InstallLogReader.h"
 #include "uninstall/PlainPath.h"
 #include "uninstall/UninstallPlan.h"
@@ -328,3 +331,41 @@ TEST(UninstallConfinement, AJunctionAboveTheDestinationIsTheSystemsOwn) {
 
 }  // namespace
 }  // namespace sp
+
+namespace sp::test {
+namespace {
+
+// What the simulated setup installs, the uninstaller removes in one run, and nothing else changes: the
+// log, the registry entries and the shortcut folders are the setup's own, not written by hand.
+TEST(UninstallAfterSetup, RemovesWhatTheSetupInstalled) {
+    SimWindows windows;
+    const auto filesBefore = windows.fs.AllFiles();
+    const auto registryBefore = windows.registry.ReadBack().size();
+    windows.StartSetup();
+    windows.Install({ModalAnswer::Yes, ModalAnswer::No, ModalAnswer::Yes});
+    ASSERT_TRUE(windows.fs.FileExists("C:\\Program Files\\Norvane\\install.log"));
+    const auto command =
+        windows.registry.GetString(RegistryRoot::LocalMachine, kUninstallKey, "UninstallString").value_or("");
+
+    sim::SimRemoval removal{windows.registry, windows.fs};
+    UninstallServices services{windows.fs, windows.registry, removal, windows.dialogs};
+    windows.dialogs.Answer({ModalAnswer::Yes, ModalAnswer::Ok});
+    EXPECT_EQ(RunUninstall(services, LogPathFromCommandLine(command)), UninstallStatus::Removed)
+        << windows.dialogs.Shown().back().request.text;
+
+    auto expected = filesBefore;
+    expected.push_back("C:\\WINDOWS\\unnorv.exe");  // it cannot remove itself
+    std::sort(expected.begin(), expected.end());
+    auto after = windows.fs.AllFiles();
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, expected);
+    EXPECT_FALSE(windows.fs.DirectoryExists("C:\\Program Files\\Norvane"));
+    // No value is left over; the ftp handler the setup changed keeps its new text (the earlier one was
+    // never recorded), which the summary says.
+    EXPECT_FALSE(windows.registry.KeyExists(RegistryRoot::LocalMachine, kUninstallKey));
+    EXPECT_FALSE(windows.registry.KeyExists(RegistryRoot::LocalMachine, kAppPathKey));
+    EXPECT_EQ(windows.registry.ReadBack().size(), registryBefore);
+}
+
+}  // namespace
+}  // namespace sp::test

@@ -1,5 +1,5 @@
 // Arbitrary bytes as an archive: listed, then expanded into a simulated drive with and without an entry
-// list and under two sets of switches. Every walk ends (no loop, no read outside the input), every
+// list and under two sets of switches (the second with the size checks of the command-line tool). Every walk ends (no loop, no read outside the input), every
 // failure is one of the system's exceptions, and no file stream stays open afterwards.
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +23,7 @@ void Expand(const uint8_t* data, size_t size, bool withList, bool strict) {
     comp.MakeDirectories = true;
     comp.ExceptionOnFileError = strict;
     comp.CheckSpaceBeforeExpand = strict;
+    comp.WalkRules.checkSizes = strict;  // the command-line tool's reading
     comp.Key = strict ? 0x5A5A1234 : 0;
     comp.OnRecognize = [](const std::string& id, bool& recognized) { recognized = id == "ZZZ"; };
     sp::EntryList list;

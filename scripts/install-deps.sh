@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, by Debian package name and only when missing, everything the builds and tests use.
-# Usage: scripts/install-deps.sh [core|all]   (default: all)
+# Usage: scripts/install-deps.sh [core|all|bench]   (default: all, what the tests need; bench adds the
+# comparison tools that only the benchmarks run by hand use)
 set -euo pipefail
 
 core=(build-essential cmake ninja-build pkg-config git
@@ -9,9 +10,15 @@ core=(build-essential cmake ninja-build pkg-config git
       clang libclang-rt-14-dev)
 extra=(lhasa jlha-utils default-jre-headless default-jdk-headless
        wine wine64 xvfb xauth imagemagick liblnk-utils icoutils xdotool)
+bench=(nsis)
 
 want=("${core[@]}")
-[ "${1:-all}" = all ] && want+=("${extra[@]}")
+case "${1:-all}" in
+  core) ;;
+  all) want+=("${extra[@]}") ;;
+  bench) want+=("${extra[@]}" "${bench[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [core|all|bench]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

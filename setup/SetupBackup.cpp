@@ -2,16 +2,13 @@
 // files that the archive will replace. The plan is made by looking only; then the backups are made, and
 // the first one that cannot be made ends the run before anything has been expanded.
 #include "base/PlatformErrors.h"
+#include "setup/InstallEngine.h"
 #include "setup/InstallErrors.h"
-#include "setup/Main.h"
-#include "setup/Setup.h"
-#include "setup/SetupProgram.h"
 
 namespace sp {
 
-TfrmSetup::DestinationPlan TfrmSetup::PlanDestination() {
-    FileSystem& fileSystem = program_.services.fileSystem;
-    const EntryList& entries = *owner_.EntryList;
+InstallEngine::DestinationPlan InstallEngine::PlanDestination(const EntryList& entries) {
+    FileSystem& fileSystem = services_.fileSystem;
     DestinationPlan plan;
     for (size_t i = 0; i < entries.Count(); ++i) {
         const std::string& name = entries[i].text;
@@ -24,14 +21,14 @@ TfrmSetup::DestinationPlan TfrmSetup::PlanDestination() {
     return plan;
 }
 
-void TfrmSetup::MakeBackups(const std::vector<std::string>& names, const std::string& backupDirectory) {
+void InstallEngine::MakeBackups(const std::vector<std::string>& names, const std::string& backupDirectory) {
     for (const auto& name : names) MakeBackup(DestDir + name, backupDirectory + name);
 }
 
 // Moves one file under its archive name below the backup directory, making the folders the name needs.
 // An older backup of the same name gives way.
-void TfrmSetup::MakeBackup(const std::string& file, const std::string& backup) {
-    FileSystem& fileSystem = program_.services.fileSystem;
+void InstallEngine::MakeBackup(const std::string& file, const std::string& backup) {
+    FileSystem& fileSystem = services_.fileSystem;
     try {
         Comp.CreateDirectoryPath(ExtractFilePath(backup));
     } catch (const EInOutError& error) {

@@ -58,10 +58,10 @@ TfrmSetup::TfrmSetup(TfrmMain& owner, SetupProgram& program)
       chkRunProgram("chkRunProgram", &pnlFinish),
       Label1("Label1", &pnlFinish),
       Browser(program.application, program.services.fileSystem, program.services.environment),
-      Comp(program.services.fileSystem, program.services.resources),
-      Shortcut(program.services.registry, program.services.fileSystem, program.services.shellLinks),
       owner_(owner),
-      program_(program) {
+      program_(program),
+      report_(program),
+      Engine(program.services, owner.SetupControl, owner.WinDir, report_) {
     SetCaption("Setup");
     BorderStyle = ui::TFormBorderStyle::bsSingle;
     BorderIcons = ui::TBorderIcons::None();
@@ -76,16 +76,6 @@ TfrmSetup::TfrmSetup(TfrmMain& owner, SetupProgram& program)
     Browser.CaptionText = "Select Destination Directory";
     Browser.ReadOnly = true;
     Browser.TargetFolder = Settings().ProgramName;
-
-    Comp.OnCheckFile = [this](std::string& filepath, TCProcessMode mode) { CompCheckFile(filepath, mode); };
-    Comp.OnShowProgress = [this](int32_t& percentage) { CompShowProgress(percentage); };
-    Comp.OnFileError = [this](const std::string& filepath) { filesNotReplaced_.push_back(filepath); };
-    Comp.MakeDirectories = true;
-    Comp.ExceptionOnFileError = false;
-    Comp.Key = 0;
-    Comp.CheckSpaceBeforeExpand = false;
-
-    Shortcut.Options = TLinkDataOptions{ldoUseDesc, ldoUseIcon, ldoUseWorkDir};
 }
 
 TfrmSetup::~TfrmSetup() = default;

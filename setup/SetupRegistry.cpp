@@ -3,11 +3,9 @@
 #include <functional>
 
 #include "platform/Processes.h"
-#include "setup/InstallErrors.h"
 #include "platform/RegistryAccessor.h"
-#include "setup/Main.h"
-#include "setup/Setup.h"
-#include "setup/SetupProgram.h"
+#include "setup/InstallEngine.h"
+#include "setup/InstallErrors.h"
 
 namespace sp {
 namespace {
@@ -41,11 +39,11 @@ void WriteKeyNamingIt(TRegistry& registry, const std::string& keyPath, const std
 
 }  // namespace
 
-void TfrmSetup::CreateRegistryEntries(const std::string& DestDir) {
-    const TSetupControl& settings = Settings();
+void InstallEngine::CreateRegistryEntries(const std::string& DestDir) {
+    const TSetupControl& settings = settings_;
     std::string keyPath;
     {
-        TRegistry registry(program_.services.registry);
+        TRegistry registry(services_.registry);
         registry.SetRootKey(RegistryRoot::LocalMachine);
 
         keyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + settings.ProgramName;
@@ -54,7 +52,7 @@ void TfrmSetup::CreateRegistryEntries(const std::string& DestDir) {
             // The uninstaller's path is quoted (a path with blanks must not start another program); the
             // log's path follows unquoted, as the whole rest of the command line.
             registry.WriteString("UninstallString",
-                                 QuoteProgramPath(owner_.WinDir + "unnorv.exe") + " " + DestDir + "install.log");
+                                 QuoteProgramPath(winDir_ + "unnorv.exe") + " " + DestDir + "install.log");
         });
 
         keyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + settings.ExeName;
@@ -71,7 +69,7 @@ void TfrmSetup::CreateRegistryEntries(const std::string& DestDir) {
             WriteExistingKeyDefault(registry, keyPath, "\"" + DestDir + settings.ExeName + "\" \"%1\"");
         }
     }
-    LogFile->WriteLine(kLogRegKey, keyPath);
+    WriteLog(kLogRegKey, keyPath);
 }
 
 }  // namespace sp

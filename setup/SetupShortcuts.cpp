@@ -1,14 +1,12 @@
-// The shortcuts of an installation: one question, then up to three links to the installed program.
-#include "setup/Main.h"
-#include "setup/Setup.h"
-#include "setup/SetupProgram.h"
+// The shortcuts of an installation: one question (through the run's report), then up to three links to the
+// installed program.
+#include "setup/InstallEngine.h"
 
 namespace sp {
 
-void TfrmSetup::CreateShortcuts(const std::string& DestDir) {
-    // Only No declines; a box closed without an answer goes on.
-    if (Application().Confirm("Create shortcuts on the Desktop and Programs menu ?") == ModalAnswer::No) return;
-    const TSetupControl& settings = Settings();
+void InstallEngine::CreateShortcuts(const std::string& DestDir) {
+    if (!report_.ShortcutsWanted()) return;
+    const TSetupControl& settings = settings_;
     Shortcut.Description = settings.ProgramName;
     Shortcut.FileName = DestDir + settings.ExeName;
     const struct {
@@ -22,7 +20,7 @@ void TfrmSetup::CreateShortcuts(const std::string& DestDir) {
     for (const auto& link : links) {
         if (!link.wanted) continue;
         Shortcut.LinkFolder = link.folder;
-        LogFile->WriteLine(kLogCreateFile, Shortcut.CreateLink());
+        WriteLog(kLogCreateFile, Shortcut.CreateLink());
     }
 }
 

@@ -1,0 +1,117 @@
+// The installation run: the install log, the listing, the destination's plan and backups, the expansion
+// through Comp with its file-check and progress handlers, then the registry and shortcut steps.
+#include "setup/InstallEngine.h"
+
+#include "platform/Clock.h"
+#include "setup/InstallErrors.h"
+
+namespace sp {
+
+InstallEngine::InstallEngine(const SetupServices& services, const TSetupControl& settings, const std::string& winDir,
+                             InstallReport& report)
+    : Comp(services.fileSystem, services.resources),
+      Shortcut(services.registry, services.fileSystem, services.shellLinks),
+      services_(services),
+      settings_(settings),
+      winDir_(winDir),
+      report_(report) {
+    Comp.OnCheckFile = [this](std::string& filepath, TCProcessMode mode) { CompCheckFile(filepath, mode); };
+    Comp.OnShowProgress = [this](int32_t& percentage) { CompShowProgress(percentage); };
+    Comp.OnFileError = [this](const std::string& filepath) { filesNotReplaced_.push_back(filepath); };
+    Comp.MakeDirectories = true;
+    Comp.ExceptionOnFileError = false;
+    Comp.Key = 0;
+    Comp.CheckSpaceBeforeExpand = false;
+
+    Shortcut.Options = TLinkDataOptions{ldoUseDesc, ldoUseIcon, ldoUseWorkDir};
+}
+
+InstallEngine::~InstallEngine() = default;
+
+std::string InstallEngine::Now() { return DateTimeToStr(services_.clock, services_.clock.Now()); }
+
+void InstallEngine::WriteLog(const std::string& tag, const std::string& value) {
+    LogFile->WriteLine(tag, value);
+    report_.Logged(tag, value);
+}
+
+void InstallEngine::RunInstall(const std::string& destination, bool backupFiles, EntryList& entries) {
+    BackupFiles = backupFiles;
+    try {
+        Install(destination, entries);
+    } catch (const std::exception& error) {
+        report_.RunFailed(error.what());
+        throw;
+    }
+}
+
+void InstallEngine::Install(const std::string& destination, EntryList& entries) {
+    report_.BeginProgress("Copying Files");
+
+    entries.Clear();
+    DestDir = destination + "\\";
+    const std::string backupDirectory = destination + "\\Backup\\";
+
+    LogFile.reset();
+    LogFile = std::make_unique<InstallLog>(services_.fileSystem, DestDir + "install.log");
+    WriteLog(kLogInstallStarted, Now());
+    WriteLog(kLogAppName, settings_.ProgramName);
+
+    Comp.TargetPath = destination;
+    if (auto stream = Comp.OpenArchiveResource("data", "")) Comp.ListArchive(*stream, entries);
+
+    const DestinationPlan plan = PlanDestination(entries);
+    MakeBackups(plan.backups, backupDirectory);
+    if (plan.kept != -1) entries.Delete(static_cast<size_t>(plan.kept));
+
+    filesNotReplaced_.clear();
+    if (auto stream = Comp.OpenArchiveResource("data", "")) {
+        report_.ProcessPendingEvents();
+        ExpandNamingTheFile(*stream, entries);
+    }
+
+    report_.CurrentFile("");
+    report_.StatusLine("Creating Registry Entries...");
+    report_.ProcessPendingEvents();
+
+    CreateRegistryEntries(DestDir);
+    CreateShortcuts(DestDir);
+
+    report_.EndProgress();
+
+    WriteLog(kLogCreateFile, DestDir + "norvane.ini");
+    WriteLog(kLogCreateFile, DestDir + "norvane.log");
+    WriteLog(kLogCreateFile, DestDir + "sites.ini");
+    WriteLog(kLogInstallCompleted, Now());
+    LogFile->Close();
+    LogFile.reset();
+
+    if (!filesNotReplaced_.empty()) report_.FilesNotReplaced(filesNotReplaced_);
+}
+
+// Expands the listed entries; an error met while a file was written ends the run naming that file.
+void InstallEngine::ExpandNamingTheFile(Stream& stream, EntryList& entries) {
+    try {
+        Comp.ExpandArchive(stream, entries);
+    } catch (const Exception& error) {
+        if (Comp.FailedFile.empty()) throw;
+        throw InstallFailure(Comp.FailedFile, Comp.FailedForSpace ? kDiskFullText : error.Message());
+    }
+}
+
+void InstallEngine::CompCheckFile(std::string& filepath, TCProcessMode) {
+    const std::string name = ExtractFileName(filepath);
+    report_.CurrentFile(name);
+    if (AsciiUpper(name) == "UNNORV.EXE") {
+        filepath = winDir_ + name;
+        return;
+    }
+    WriteLog(kLogCopy, filepath);
+}
+
+void InstallEngine::CompShowProgress(int32_t& PercentageDone) {
+    report_.Percent(PercentageDone);
+    report_.ProcessPendingEvents();
+}
+
+}  // namespace sp

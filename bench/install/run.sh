@@ -3,6 +3,7 @@
 # 64-bit setup.exe (LZH and LH5) and by a 64-bit NSIS installer (zlib and LZMA), side by side.
 #
 #   bench/install/run.sh [--runs N] [--megabytes M] [--work DIR] [--only NAME,...] [--no-build]
+#                        [--max-load L] [--wrap 'COMMAND ...']
 #
 # Steps: builds setuppack and the payload helper (release preset) and the 64-bit stub, Norvane.exe,
 # unnorv.exe and the e2e driver (win64 preset), unless --no-build; writes the payload (M megabytes of
@@ -18,6 +19,10 @@
 # WORK/summary.txt. Work folder default: build/bench-install.
 #
 # Run by hand on a quiet machine (the load is printed with each measurement); never run by CI.
+# --max-load L waits before each install until the 1-minute load average is at most L (at most 20
+# minutes, then it measures anyway and says so). --wrap runs each installer under a command, for
+# profiling: `eatmydata` (every file flush made a no-op: what the flushes cost), or
+# `strace -f -c -w -o /tmp/%n.strace` (system calls with their wall time; %n is NAME-ROUND).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -27,6 +32,8 @@ megabytes=32
 work=$root/build/bench-install
 only="nsis-zlib,nsis-lzma,setup-lzh,setup-lh5"
 build=1
+maxLoad=""
+wrap=""
 destination='C:\InstallBench'
 
 usage() {
@@ -40,6 +47,8 @@ while [ $# -gt 0 ]; do
     --work) work=${2:?}; shift 2 ;;
     --only) only=${2:?}; shift 2 ;;
     --no-build) build=0; shift ;;
+    --max-load) maxLoad=${2:?}; shift 2 ;;
+    --wrap) wrap=${2:?}; shift 2 ;;
     *) usage ;;
   esac
 done
@@ -55,6 +64,20 @@ done
 
 log() { printf '[bench-install %s] %s\n' "$(date +%H:%M:%S)" "$*"; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# With --max-load: waits until the 1-minute load average is at most that, 20 minutes at most.
+wait_for_quiet() {
+  [ -n "$maxLoad" ] || return 0
+  local waited=0
+  while awk -v l="$(cut -d' ' -f1 /proc/loadavg)" -v m="$maxLoad" 'BEGIN { exit !(l > m) }'; do
+    if [ $waited -ge 1200 ]; then
+      log "load still $(load) after 20 minutes; measuring anyway"
+      return 0
+    fi
+    sleep 15
+    waited=$((waited + 15))
+  done
+}
 
 release=$root/build/release
 win64=$root/build/win64
@@ -148,10 +171,12 @@ measure() {  # measure NAME ROUND
   # Wine's own processes of the prefix (services, the desktop) start here, outside the measurement.
   e2e_wine_to "$E2E_WORK/warm.out" "$E2E_WORK/warm.err" 60 cmd /c exit || e2e_fail "Wine did not start in the prefix"
   sync
-  local loadNow
+  wait_for_quiet
+  local loadNow wrapper=()
+  [ -z "$wrap" ] || read -r -a wrapper <<<"${wrap//%n/$name-$round}"
   loadNow=$(load)
   started=$EPOCHREALTIME
-  e2e_bounded 300 "$E2E_WINE" "$installerDir/$name.exe" /S "/D=$destination" \
+  e2e_bounded 300 "${wrapper[@]}" "$E2E_WINE" "$installerDir/$name.exe" /S "/D=$destination" \
     >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" </dev/null || status=$?
   ended=$EPOCHREALTIME
   seconds=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.3f", b - a }')
@@ -173,7 +198,7 @@ measure() {  # measure NAME ROUND
   rm -rf "$WINEPREFIX"
 }
 
-log "measuring: $runs rounds of ${installers[*]}; load now $(load)"
+log "measuring: $runs rounds of ${installers[*]}${wrap:+, each under $wrap}; load now $(load)"
 count=${#installers[@]}
 for ((round = 1; round <= runs; round++)); do
   for ((i = 0; i < count; i++)); do
@@ -185,8 +210,9 @@ log "done; load now $(load)"
 # The table: size, median and fastest wall time, and both against nsis-zlib where it was measured.
 summary=$work/summary.txt
 {
-  printf 'payload: %s files, %s bytes (%.1f MB); %s rounds; load average during the runs %s\n' \
+  printf 'payload: %s files, %s bytes (%.1f MB); %s rounds%s; load average during the runs %s\n' \
     "$payloadFiles" "$payloadBytes" "$(awk -v b="$payloadBytes" 'BEGIN { print b / 1048576 }')" "$runs" \
+    "${wrap:+, installers run under $wrap}" \
     "$(awk -F'\t' 'NR > 1 { s += $4; if (min == "" || $4 < min) min = $4; if ($4 > max) max = $4; n++ }
                    END { printf "%.2f (1-min mean; %.2f to %.2f)", s / n, min, max }' "$results")"
   for name in "${installers[@]}"; do

@@ -1,7 +1,7 @@
 #include "bench/install/PayloadFiles.h"
 
 #include <algorithm>
-#include <numeric>
+#include <utility>
 
 #include "bench/install/WindowsNames.h"
 
@@ -23,9 +23,14 @@ std::vector<PayloadFile> RegularFilesUnder(const std::vector<fs::path>& roots, u
             files.push_back({it->path(), it->path().relative_path().generic_string(), size});
         }
     }
-    std::sort(files.begin(), files.end(),
-              [](const PayloadFile& a, const PayloadFile& b) { return a.relativePath < b.relativePath; });
     return files;
+}
+
+// FNV-1a, 64 bits: the same on every machine and in every build.
+uint64_t PathHash(const std::string& path) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (unsigned char c : path) hash = (hash ^ c) * 0x100000001b3u;
+    return hash;
 }
 
 }  // namespace
@@ -38,21 +43,23 @@ const std::vector<fs::path>& PayloadRoots() {
 
 std::vector<PayloadFile> PickPayloadFiles(const std::vector<fs::path>& roots, uintmax_t totalBytes,
                                           uintmax_t maxFileBytes) {
-    const std::vector<PayloadFile> all = RegularFilesUnder(roots, maxFileBytes);
-    const uintmax_t available = std::accumulate(all.begin(), all.end(), uintmax_t{0},
-                                                [](uintmax_t sum, const PayloadFile& f) { return sum + f.size; });
-    const size_t stride = std::max<size_t>(1, static_cast<size_t>(available / std::max<uintmax_t>(1, totalBytes)));
+    std::vector<PayloadFile> all = RegularFilesUnder(roots, maxFileBytes);
+    std::vector<std::pair<uint64_t, size_t>> order;
+    order.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) order.emplace_back(PathHash(all[i].relativePath), i);
+    std::sort(order.begin(), order.end());
 
     WindowsNameFilter names;
     std::vector<PayloadFile> picked;
     uintmax_t gathered = 0;
-    for (size_t start = 0; start < stride && gathered < totalBytes; ++start) {
-        for (size_t i = start; i < all.size() && gathered < totalBytes; i += stride) {
-            if (!names.Admit(all[i].relativePath)) continue;
-            picked.push_back(all[i]);
-            gathered += all[i].size;
-        }
+    for (const auto& [hash, index] : order) {
+        if (gathered >= totalBytes) break;
+        if (!names.Admit(all[index].relativePath)) continue;
+        picked.push_back(all[index]);
+        gathered += all[index].size;
     }
+    std::sort(picked.begin(), picked.end(),
+              [](const PayloadFile& a, const PayloadFile& b) { return a.relativePath < b.relativePath; });
     return picked;
 }
 

@@ -229,6 +229,99 @@ TEST(GradientShapes, StartAngleCountsModulo360) {
     }
 }
 
+// Pixels inside a 20 x 12 control, one table for every style, blue 255 to red 255: index t out of N is
+// red q(t, 255, N) and blue 255 + q(t, -255, N). Each value follows from the painter's rules by hand:
+// - gsHorizontal, Steps 6: band i spans columns q(i, 20, 7) to q(i + 1, 20, 7) - 1, so the bands are
+//   0-1, 2-4, 5-7, 8-10, 11-13, 14-16, 17-19; gsVertical, Steps 6: rows 0, 1-2, 3-4, 5, 6-7, 8-9, 10-11.
+// - gsRectangle, Steps 4: dx 2.5, dy 1.5; the rectangles after truncation are (2,1)-(19,12),
+//   (5,3)-(17,11), (7,4)-(14,9), (10,6)-(12,8) (right and bottom exclusive); columns 0, 1 and 19 and
+//   row 0 keep what the image held.
+// - gsVertCenter: row r shows index min(r, 12 - r) of 6; gsHorizCenter: column c index min(c, 20 - c) of 10.
+// - gsElliptic: box k (k = i + 1 steps in) is trunc(-5 + 15k/155), trunc(-3 + 9k/155), trunc(29 - 15k/155),
+//   trunc(19 - 9k/155); a pixel takes the last ellipse that holds its centre. (2,8): k 82 gives the box
+//   (2,1)-(21,14), which holds 2.5,8.5, and from k 83 the left edge is 3. (12,10): k 137 gives
+//   (8,4)-(15,11), from k 138 the bottom is 10. (18,8): k 103 gives (4,2)-(19,13), from k 104 the right
+//   edge is 18. The corner's centre lies outside even the first ellipse.
+// - The radial styles: centre (10,6), r 10; the point of a is (10 + round(10 sin a), 6 - round(10 cos a)).
+//   (15,6) lies at 95.2 degrees: P(91) = P(92) = (20,6) at 90, P(93) = P(94) = (20,7) at 95.7, so slices
+//   91 and 92 hold it, 92 last. (4,3) at 294.4: P(291) to P(296) = (1,2) at 294.0, P(297) = (1,1) at 299.0:
+//   slice 296 last. (6,10) at 217.9: P(214) to P(220) = (4,14) at 216.9, P(221) = (3,14) at 221.2: slice
+//   220. (14,2) at 52.1: P(49) = (18,-1) at 48.8, P(50) = P(51) = (18,0) at 53.1: slice 49. With
+//   StartAngle 90 the slice of 49 is drawn as a = 409, index 449 - 409 = 40.
+TEST(GradientPixels, InteriorPixelsOfEveryStyle) {
+    struct Case {
+        TGradientStyle style;
+        int32_t steps, startAngle, x, y;
+        ui::TColor expected;
+    };
+    const std::vector<Case> cases = {
+        {TGradientStyle::gsHorizontal, 6, 0, 1, 5, 0xFF0000},   // band 0 of 6
+        {TGradientStyle::gsHorizontal, 6, 0, 2, 5, 0xD5002A},   // band 1
+        {TGradientStyle::gsHorizontal, 6, 0, 7, 0, 0xAA0055},   // band 2
+        {TGradientStyle::gsHorizontal, 6, 0, 8, 11, 0x80007F},  // band 3
+        {TGradientStyle::gsHorizontal, 6, 0, 13, 3, 0x5500AA},  // band 4
+        {TGradientStyle::gsHorizontal, 6, 0, 14, 6, 0x2B00D4},  // band 5
+        {TGradientStyle::gsHorizontal, 6, 0, 17, 9, 0x0000FF},  // band 6
+        {TGradientStyle::gsVertical, 6, 0, 9, 0, 0xFF0000},
+        {TGradientStyle::gsVertical, 6, 0, 3, 1, 0xD5002A},
+        {TGradientStyle::gsVertical, 6, 0, 19, 2, 0xD5002A},
+        {TGradientStyle::gsVertical, 6, 0, 0, 3, 0xAA0055},
+        {TGradientStyle::gsVertical, 6, 0, 10, 5, 0x80007F},  // band 3 is the one row 5
+        {TGradientStyle::gsVertical, 6, 0, 10, 6, 0x5500AA},
+        {TGradientStyle::gsVertical, 6, 0, 5, 9, 0x2B00D4},
+        {TGradientStyle::gsVertical, 6, 0, 5, 10, 0x0000FF},
+        {TGradientStyle::gsRectangle, 4, 0, 1, 5, kUntouched},
+        {TGradientStyle::gsRectangle, 4, 0, 19, 5, kUntouched},
+        {TGradientStyle::gsRectangle, 4, 0, 5, 0, kUntouched},
+        {TGradientStyle::gsRectangle, 4, 0, 2, 5, 0xFF0000},   // index 0 of 4
+        {TGradientStyle::gsRectangle, 4, 0, 18, 11, 0xFF0000},
+        {TGradientStyle::gsRectangle, 4, 0, 4, 3, 0xFF0000},
+        {TGradientStyle::gsRectangle, 4, 0, 5, 3, 0xC0003F},   // index 1
+        {TGradientStyle::gsRectangle, 4, 0, 16, 10, 0xC0003F},
+        {TGradientStyle::gsRectangle, 4, 0, 6, 4, 0xC0003F},
+        {TGradientStyle::gsRectangle, 4, 0, 7, 4, 0x80007F},   // index 2
+        {TGradientStyle::gsRectangle, 4, 0, 13, 8, 0x80007F},
+        {TGradientStyle::gsRectangle, 4, 0, 9, 6, 0x80007F},
+        {TGradientStyle::gsRectangle, 4, 0, 12, 6, 0x80007F},
+        {TGradientStyle::gsRectangle, 4, 0, 10, 6, 0x4000BF},  // index 3
+        {TGradientStyle::gsRectangle, 4, 0, 11, 6, 0x4000BF},
+        {TGradientStyle::gsVertCenter, 255, 0, 3, 0, 0xFF0000},  // index 0 of 6
+        {TGradientStyle::gsVertCenter, 255, 0, 3, 2, 0xAA0055},  // 2
+        {TGradientStyle::gsVertCenter, 255, 0, 15, 6, 0x0000FF},  // 6, the middle row
+        {TGradientStyle::gsVertCenter, 255, 0, 0, 7, 0x2B00D4},   // 5
+        {TGradientStyle::gsVertCenter, 255, 0, 8, 9, 0x80007F},   // 3
+        {TGradientStyle::gsVertCenter, 255, 0, 19, 11, 0xD5002A},  // 1
+        {TGradientStyle::gsHorizCenter, 255, 0, 0, 0, 0xFF0000},   // index 0 of 10
+        {TGradientStyle::gsHorizCenter, 255, 0, 3, 4, 0xB3004C},   // 3
+        {TGradientStyle::gsHorizCenter, 255, 0, 10, 6, 0x0000FF},  // 10, the middle column
+        {TGradientStyle::gsHorizCenter, 255, 0, 11, 5, 0x1A00E5},  // 9
+        {TGradientStyle::gsHorizCenter, 255, 0, 13, 2, 0x4D00B2},  // 7
+        {TGradientStyle::gsHorizCenter, 255, 0, 19, 11, 0xE60019},  // 1
+        {TGradientStyle::gsElliptic, 255, 0, 0, 0, kUntouched},
+        {TGradientStyle::gsElliptic, 255, 0, 2, 8, 0x7A0085},    // ellipse 81 of 155
+        {TGradientStyle::gsElliptic, 255, 0, 18, 8, 0x5800A7},   // 102
+        {TGradientStyle::gsElliptic, 255, 0, 12, 10, 0x2000DF},  // 136
+        {TGradientStyle::gsElliptic, 255, 0, 10, 6, 0x0000FF},   // 155, box (10,6)-(13,9)
+        {TGradientStyle::gsElliptic, 255, 0, 12, 8, 0x0000FF},
+        {TGradientStyle::gsRadial1, 255, 0, 15, 6, 0x7D0082},   // slice 92: index 92 of 180
+        {TGradientStyle::gsRadial1, 255, 0, 4, 3, 0xA60059},    // slice 296: index 359 - 296 = 63
+        {TGradientStyle::gsRadial1, 255, 0, 6, 10, 0x3B00C4},   // slice 220: index 139
+        {TGradientStyle::gsRadial1, 255, 0, 14, 2, 0xBA0045},   // slice 49: index 49
+        {TGradientStyle::gsRadial1, 255, 90, 14, 2, 0xC70038},  // index 40
+        {TGradientStyle::gsRadial2, 255, 0, 15, 6, 0x0900F6},   // slice 92: index 179 - 92 = 87 of 90
+        {TGradientStyle::gsRadial2, 255, 0, 4, 3, 0x4D00B2},    // slice 296: index 359 - 296 = 63
+        {TGradientStyle::gsRadial2, 255, 0, 6, 10, 0x8E0071},   // slice 220: index 220 - 180 = 40
+        {TGradientStyle::gsRadial2, 255, 0, 14, 2, 0x75008A},   // slice 49: index 49
+    };
+    for (const Case& k : cases) {
+        GradientProperties p = Style(k.style, kBlue, kRed, k.steps);
+        p.startAngle = k.startAngle;
+        const GradientBitmap bitmap = Painted(p, 20, 12);
+        EXPECT_EQ(bitmap.Pixel(k.x, k.y), k.expected)
+            << "style " << static_cast<int>(k.style) << " angle " << k.startAngle << " pixel " << k.x << "," << k.y;
+    }
+}
+
 // The frame: outer ring grey / white, inner ring black / silver; top-right and bottom-left corners take
 // the second colour.
 TEST(GradientFrame, TwoSunkenRings) {

@@ -12,7 +12,8 @@ namespace sp {
 void RunCreate(const CreateOptions& options) {
     const uint8_t method = MethodFromName(options.method);
     int64_t total = 0;
-    const auto inputs = SizeArchiveFiles(GatherInputFiles(options.inputs, options.archive), total);
+    const CodePage codePage(options.codePage);
+    const auto inputs = SizeArchiveFiles(GatherInputFiles(options.inputs, options.archive, codePage), total);
 
     ProgressBar bar(total, "create");
     AtomicOutputFile output(options.archive);

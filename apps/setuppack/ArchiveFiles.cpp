@@ -8,6 +8,7 @@
 #include "apps/setuppack/EntryPipeline.h"
 #include "apps/setuppack/MethodNames.h"
 #include "apps/setuppack/ToolFileSystem.h"
+#include "apps/setuppack/ToolPaths.h"
 
 namespace sp {
 namespace {
@@ -46,7 +47,7 @@ std::vector<ArchiveFile> SizeArchiveFiles(const std::vector<InputFile>& files, i
     std::vector<ArchiveFile> sized;
     total = 0;
     for (const auto& file : files) {
-        const auto size = std::filesystem::file_size(file.path);
+        const auto size = std::filesystem::file_size(FsPath(file.path));
         if (size > 0x7FFFFFFF) throw Exception("\"" + file.path + "\" is larger than the archive format can hold (2 GiB)");
         sized.push_back({file, static_cast<int32_t>(size)});
         total += static_cast<int64_t>(size);
@@ -69,12 +70,12 @@ void AddArchiveFiles(ArchiveWriter& writer, const std::vector<ArchiveFile>& file
 
     writer.OnShowProgress = [&bar](int32_t& percent) { bar.ItemPercent(percent); };
     for (size_t i = 0; i < jobs.size(); ++i) {
-        bar.BeginItem(jobs[i].entry.name, jobs[i].entry.size);
+        bar.BeginItem(files[i].file.shownName, jobs[i].entry.size);
         const EntryHeader header =
             jobs[i].pooled ? writer.AddEncoded(pipeline->Take(i))
                            : jobs[i].WithSource([&](const ArchiveEntrySource& entry) { return writer.Add(entry); });
         bar.EndItem();
-        written(header, jobs[i].entry.name);
+        written(header, files[i].file.shownName);
     }
 }
 

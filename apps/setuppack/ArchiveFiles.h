@@ -32,7 +32,7 @@ struct CompressLimits {
     int64_t inFlight = int64_t{64} << 20;
 };
 
-// Called for each entry once it is in the archive.
+// Called for each entry once it is in the archive, with its name as UTF-8.
 using EntryWritten = std::function<void(const EntryHeader& header, const std::string& entryName)>;
 
 // Adds `files` to `writer` with up to `threads` compressing (1: one after another on this thread; 0: one

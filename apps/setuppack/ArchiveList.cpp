@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "apps/setuppack/ArchiveInput.h"
+#include "apps/setuppack/ArchiveNameText.h"
 #include "apps/setuppack/ArchiveVerbs.h"
 #include "apps/setuppack/MethodNames.h"
 #include "archive/ArchiveErrors.h"
@@ -34,17 +35,18 @@ std::string RatioText(int64_t stored, int64_t expanded) {
     return text;
 }
 
-void PrintEntry(std::FILE* out, const std::string& name, const TCompressedFileInfo& info) {
+void PrintEntry(std::FILE* out, const std::string& shownName, const TCompressedFileInfo& info) {
     std::fprintf(out, "%10d %10d %s %-4s %s %s %08X%s %s\n", info.ExpandedSize, info.StoredSize,
                  RatioText(info.StoredSize, info.ExpandedSize).c_str(), MethodName(info.Method).c_str(),
                  DosDateText(static_cast<uint32_t>(info.DateTime)).c_str(), AttributeText(info.Attributes).c_str(),
-                 static_cast<uint32_t>(info.Checksum), info.Locked ? "*" : " ", PrintableEntryName(name).c_str());
+                 static_cast<uint32_t>(info.Checksum), info.Locked ? "*" : " ", PrintableEntryName(shownName).c_str());
 }
 
 }  // namespace
 
-void RunList(const std::string& archive, std::FILE* out) {
-    ArchiveInput input(archive);
+void RunList(const ListOptions& options, std::FILE* out) {
+    const ArchiveNameText names(options.codePage);
+    ArchiveInput input(options.archive);
     auto stream = input.Open();
     TCompress comp;
     comp.WalkRules.checkSizes = true;
@@ -63,7 +65,7 @@ void RunList(const std::string& archive, std::FILE* out) {
         int64_t size = 0;
         int64_t stored = 0;
         for (const auto& item : list) {
-            PrintEntry(out, item.text, *item.info);
+            PrintEntry(out, names.Shown(item.text), *item.info);
             size += item.info->ExpandedSize;
             stored += item.info->StoredSize;
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "apps/setuppack/ArchiveInput.h"
+#include "apps/setuppack/ArchiveNameText.h"
 #include "apps/setuppack/ArchiveVerbs.h"
 #include "apps/setuppack/CommandError.h"
 #include "apps/setuppack/CommandIo.h"
@@ -73,6 +74,7 @@ void CheckSizes(ArchiveInput& input) {
 }  // namespace
 
 void RunTest(const TestOptions& options, std::FILE* out) {
+    const ArchiveNameText names(options.codePage);
     ArchiveInput input(options.archive);
     CheckSizes(input);
     auto stream = input.Open();
@@ -85,12 +87,12 @@ void RunTest(const TestOptions& options, std::FILE* out) {
     int entries = 0;
     int failures = 0;
     while (walk.Next()) {
-        bar.BeginItem(walk.Name(), walk.Entry().StoredSize);
+        const std::string name = PrintableEntryName(names.Shown(walk.Name()));
+        bar.BeginItem(name, walk.Entry().StoredSize);
         const std::string problem = TestEntry(comp, *stream, walk);
         bar.EndItem();
         walk.SkipData();
         ++entries;
-        const std::string name = PrintableEntryName(walk.Name());
         if (problem.empty()) {
             std::fprintf(out, "OK    %s\n", name.c_str());
         } else {

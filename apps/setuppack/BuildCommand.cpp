@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "apps/setuppack/AtomicOutputFile.h"
+#include "apps/setuppack/CodePages.h"
 #include "apps/setuppack/MethodNames.h"
 #include "apps/setuppack/PeFileResources.h"
 #include "apps/setuppack/ProductArchive.h"
@@ -63,7 +64,7 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
     output.Out().WriteBuffer(image.data(), static_cast<int32_t>(image.size()));
     output.Commit();
     std::fprintf(out, "%s: %s, %zu files, %lld bytes packed into %zu (%s); stub %s\n", options.output.c_str(),
-                 product.settings.CaptionName.c_str(), product.files.size(),
+                 CodePage(product.codePage).ToUtf8Shown(product.settings.CaptionName).c_str(), product.files.size(),
                  static_cast<long long>(archive.expandedSize), packed, MethodName(product.method).c_str(),
                  stubPath.c_str());
 }

@@ -3,17 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "apps/setuppack/CodePages.h"
+
 namespace sp {
 
 struct InputFile {
-    std::string path;       // where the file is
-    std::string entryName;  // its name in the archive: relative, with backslashes
+    std::string path;       // where the file is, as the tool's file functions take it
+    std::string entryName;  // its name in the archive: relative, with backslashes, in the archive's code page
+    std::string shownName;  // the same name as UTF-8, for the tool's messages
 };
 
 // A file argument adds that file under its own name; a directory adds every file below it (sorted by
 // name) under its path relative to the directory. The file at `exclude` (the archive being written) is
-// left out. Raises Exception for a missing argument, a name the archive cannot hold, or two entries whose
-// names differ only in the case of a to z.
-std::vector<InputFile> GatherInputFiles(const std::vector<std::string>& arguments, const std::string& exclude);
+// left out. Names are converted from UTF-8 to `codePage`. Raises Exception for a missing argument, a name
+// the archive cannot hold (one that leaves its folder, that is not UTF-8, or that holds a character the
+// code page has not), or two entries whose names differ only in case.
+std::vector<InputFile> GatherInputFiles(const std::vector<std::string>& arguments, const std::string& exclude,
+                                        const CodePage& codePage);
 
 }  // namespace sp

@@ -4,9 +4,11 @@
 #include <map>
 #include <system_error>
 
+#include "apps/setuppack/CodePages.h"
 #include "apps/setuppack/IniLines.h"
 #include "apps/setuppack/MethodNames.h"
 #include "apps/setuppack/PeFileResources.h"
+#include "apps/setuppack/ToolPaths.h"
 #include "archive/ArchiveFormat.h"
 #include "platform/FileSystem.h"
 #include "setup/SetupSettingsIni.h"
@@ -20,6 +22,8 @@ constexpr const char* kSettingsLinePrefix = "Setup settings, line ";
 constexpr const char* kBinMarker = "{bin}";
 constexpr const char* kNotInFileNames = "\\/:*?\"<>|";
 constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
+// A key of [Setup] for the builder alone: the code page that names and texts are converted to.
+constexpr const char* kCodePageKey = "CodePage";
 
 const IniEntry* FindKey(const IniSection& section, const std::string& key) {
     for (const auto& entry : section.entries)
@@ -46,6 +50,44 @@ void CheckSections(const IniLines& ini) {
         if (ini.Find(section.name) != &section) ini.Fail(section.line, "section [" + section.name + "] given twice");
     }
     if (ini.Find("Setup") == nullptr) ini.Fail("no [Setup] section (it holds the settings of the setup)");
+}
+
+CodePage ReadCodePage(const IniLines& ini) {
+    const IniEntry* given = nullptr;
+    for (const auto& entry : ini.Find("Setup")->entries) {
+        if (!SameTextAscii(entry.key, kCodePageKey)) continue;
+        if (given != nullptr) ini.Fail(entry.line, entry.key + " given twice");
+        given = &entry;
+    }
+    if (given == nullptr) return CodePage(kDefaultCodePage);
+    const std::string& value = given->value;
+    if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos)
+        ini.Fail(given->line, "CodePage is a number (874, 1250 to 1258), not \"" + value + "\"");
+    try {
+        return CodePage(std::stoi(value));
+    } catch (const EUnsupportedCodePage& error) {
+        ini.Fail(given->line, error.Message());
+    }
+}
+
+// The settings of [Setup] converted to the code page, each on its own line of the product file so that
+// the settings parser names the product file's lines; CodePage, the builder's own key, is left out.
+std::string SettingsText(const IniLines& ini, const CodePage& codePage) {
+    const IniSection& setup = *ini.Find("Setup");
+    std::vector<std::string> lines(setup.line);
+    lines[setup.line - 1] = "[Setup]";
+    for (const auto& entry : setup.entries) {
+        if (SameTextAscii(entry.key, kCodePageKey)) continue;
+        if (lines.size() < entry.line) lines.resize(entry.line);
+        try {
+            lines[entry.line - 1] = entry.key + "=" + codePage.FromUtf8(entry.value);
+        } catch (const ECodePageText& error) {
+            ini.Fail(entry.line, entry.key + ": " + error.Message());
+        }
+    }
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
 }
 
 TSetupControl ReadSettings(const IniLines& ini, const std::string& text) {
@@ -77,8 +119,9 @@ std::string WithForwardSlashes(std::string path) {
 
 class FilesSection {
 public:
-    FilesSection(const IniLines& ini, const fs::path& baseDir, const ProductFileOptions& options)
-        : ini_(ini), baseDir_(baseDir), options_(options) {}
+    FilesSection(const IniLines& ini, const fs::path& baseDir, const ProductFileOptions& options,
+                 const CodePage& codePage)
+        : ini_(ini), baseDir_(baseDir), options_(options), codePage_(codePage) {}
 
     void Read(Product& product) {
         const IniSection* files = ini_.Find("Files");
@@ -111,41 +154,42 @@ private:
         }
     }
 
+    // The folder as UTF-8: the product file's values are UTF-8, --bin is in the tool's own text.
     std::string BinDirectory(const IniEntry& source) const {
-        if (!options_.bin.empty()) return fs::absolute(WithForwardSlashes(options_.bin)).lexically_normal().string();
+        if (!options_.bin.empty()) return Utf8Of(fs::absolute(FsPath(WithForwardSlashes(options_.bin))).lexically_normal());
         if (binLine_ == 0) ini_.Fail(source.line, "\"{bin}\" needs a Bin= folder in [Files] or the --bin option");
-        return fs::absolute(baseDir_ / WithForwardSlashes(binValue_)).lexically_normal().string();
+        return Utf8Of(fs::absolute(baseDir_ / PathFromUtf8(WithForwardSlashes(binValue_))).lexically_normal());
     }
 
-    std::string Resolve(const IniEntry& source) const {
+    fs::path Resolve(const IniEntry& source) const {
         std::string value = source.value;
         if (value.empty()) ini_.Fail(source.line, "Source= names no file");
         for (size_t at = value.find(kBinMarker); at != std::string::npos; at = value.find(kBinMarker, at))
             value.replace(at, std::string(kBinMarker).size(), BinDirectory(source));
-        const fs::path path(WithForwardSlashes(value));
-        return (path.is_absolute() ? path : baseDir_ / path).lexically_normal().string();
+        const fs::path path = PathFromUtf8(WithForwardSlashes(value));
+        return (path.is_absolute() ? path : baseDir_ / path).lexically_normal();
     }
 
     void AddSource(const IniEntry& source, std::vector<InputFile>& out) {
-        const std::string path = Resolve(source);
+        const fs::path path = Resolve(source);
         std::error_code error;
         if (!fs::is_regular_file(path, error) && !fs::is_directory(path, error)) {
             std::string hint;
             if (source.value.find(kBinMarker) != std::string::npos)
                 hint = "; build the Windows programs first, or give the folder with --bin";
-            ini_.Fail(source.line, "no file or directory \"" + source.value + "\" (" + path + ")" + hint);
+            ini_.Fail(source.line, "no file or directory \"" + source.value + "\" (" + Utf8Of(path) + ")" + hint);
         }
         std::vector<InputFile> found;
         try {
-            found = GatherInputFiles({path}, options_.exclude);
+            found = GatherInputFiles({ToolPath(path)}, options_.exclude, codePage_);
         } catch (const Exception& failure) {
             ini_.Fail(source.line, failure.Message());
         }
         if (found.empty()) ini_.Fail(source.line, "\"" + source.value + "\" holds no file");
         for (auto& file : found) {
-            const auto [previous, added] = entryLines_.emplace(AsciiUpper(file.entryName), source.line);
+            const auto [previous, added] = entryLines_.emplace(codePage_.Upper(file.entryName), source.line);
             if (!added)
-                ini_.Fail(source.line, "a second file named \"" + file.entryName + "\" (the first comes from line " +
+                ini_.Fail(source.line, "a second file named \"" + file.shownName + "\" (the first comes from line " +
                                            std::to_string(previous->second) + ")");
             out.push_back(std::move(file));
         }
@@ -154,6 +198,7 @@ private:
     const IniLines& ini_;
     fs::path baseDir_;
     const ProductFileOptions& options_;
+    const CodePage& codePage_;
     size_t binLine_ = 0;
     std::string binValue_;
     std::map<std::string, size_t> entryLines_;
@@ -164,18 +209,17 @@ std::string FileNamePart(const std::string& entryName) {
     return slash == std::string::npos ? entryName : entryName.substr(slash + 1);
 }
 
-void CheckPayload(const IniLines& ini, Product& product) {
+void CheckPayload(const IniLines& ini, const CodePage& codePage, Product& product) {
     std::string exeName = product.settings.ExeName;
     for (char& c : exeName)
         if (c == '/') c = '\\';
     bool hasExe = false;
     for (const auto& file : product.files) {
-        hasExe = hasExe || SameTextAscii(file.entryName, exeName);
+        hasExe = hasExe || codePage.Upper(file.entryName) == codePage.Upper(exeName);
         product.hasUninstaller = product.hasUninstaller || SameTextAscii(FileNamePart(file.entryName), "unnorv.exe");
     }
-    if (!hasExe)
-        ini.Fail(FindKey(*ini.Find("Setup"), "ExeName")->line,
-                 "the files of [Files] hold no \"" + product.settings.ExeName + "\" (ExeName)");
+    const IniEntry& exeEntry = *FindKey(*ini.Find("Setup"), "ExeName");
+    if (!hasExe) ini.Fail(exeEntry.line, "the files of [Files] hold no \"" + exeEntry.value + "\" (ExeName)");
 }
 
 }  // namespace
@@ -187,18 +231,20 @@ Product ParseProductFile(const std::string& fileName, const std::string& withBom
     const IniLines ini(fileName, text);
     CheckSections(ini);
     Product product;
-    product.settings = ReadSettings(ini, text);
+    const CodePage codePage = ReadCodePage(ini);
+    product.codePage = codePage.Number();
+    product.settings = ReadSettings(ini, SettingsText(ini, codePage));
     product.settingsIni = WriteSetupIni(product.settings);
     product.method = kMethodLzh;
-    FilesSection(ini, baseDir.empty() ? fs::path(".") : fs::path(baseDir), options).Read(product);
-    CheckPayload(ini, product);
+    FilesSection(ini, baseDir.empty() ? fs::path(".") : FsPath(baseDir), options, codePage).Read(product);
+    CheckPayload(ini, codePage, product);
     return product;
 }
 
 Product ReadProductFile(const std::string& path, const ProductFileOptions& options) {
     const auto bytes = ReadWholeFile(path);
     const std::string text(bytes.begin(), bytes.end());
-    return ParseProductFile(path, text, fs::path(path).parent_path().string(), options);
+    return ParseProductFile(path, text, ToolPath(FsPath(path).parent_path()), options);
 }
 
 }  // namespace sp

@@ -4,6 +4,10 @@
 //   [Setup]  the eleven settings of the setup under their own names (Booleans 0/1 or False/True);
 //            ProgramName and ExeName must be given and not empty; ProgramName, which names the
 //            shortcut files and the uninstall key, holds no character that file names cannot.
+//            CodePage= (the builder's own key, not a setting): the Windows code page that the setup's
+//            texts and entry names are written in, 874 or 1250 to 1258 (default 1252). The product file
+//            is UTF-8; every setting and every entry name is converted, and one that the code page
+//            cannot hold stops the build at its line (an entry name at the Source= line that adds it).
 //   [Files]  Method=  non, rle, lzh or lh5 (default lzh), at most once;
 //            Bin=     a folder relative to the product file, for which "{bin}" stands in Source= lines
 //                     (the place the Windows build puts its programs); --bin overrides it;
@@ -33,6 +37,7 @@ struct Product {
     std::string settingsIni;  // the settings as the setup reads them from its resource
     uint8_t method = 0;
     std::vector<InputFile> files;  // in archive order
+    int codePage = kDefaultCodePage;  // of the settings and the entry names
     bool hasUninstaller = false;   // an entry UNNORV.EXE, which the setup puts into the Windows directory
 };
 

@@ -2,10 +2,12 @@
 # e2e architectures: win32 win64
 # A second product from the same setup program, changed through its product file alone: Quillmate FTP
 # 3.1 (tests/e2e/fixtures/quillmate: other name, caption, destination, executable Quill.exe, Custom
-# edition, no SendTo shortcut, no ftp handler). The Windows build of setuppack (setuppack.exe, under Wine)
+# edition, no SendTo shortcut, no ftp handler; a caption and a file "Über.txt" outside ASCII, written in
+# code page 1252, the prefix's own). The Windows build of setuppack (setuppack.exe, under Wine)
 # builds its setup from the stub setup.exe; the setup is driven through every page; then
 #   - the files, the install log, the registry entries and the shortcuts name Quillmate and Quill.exe,
-#     never Norvane (the log's two fixed data-file lines aside);
+#     never Norvane (the log's two fixed data-file lines aside); the wizard's caption reads "Quillmäte"
+#     and "Über.txt" is installed under that Windows name;
 #   - the uninstall entry's own command line removes it again: nothing of the product remains (files,
 #     links, keys) and nothing else differs from before the installation, the uninstaller in the Windows
 #     directory aside (it cannot remove itself).
@@ -29,6 +31,9 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 
 e2e_start_xvfb
 e2e_new_prefix
+# The product's texts and names are in 1252; a prefix of another ANSI code page shows other letters.
+acp=$(e2e_reg_query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' ACP) || acp="(none)"
+[ "$acp" = 1252 ] || e2e_fail "the prefix's ANSI code page is $acp, not 1252 (Wine takes it from the locale)"
 
 e2e_step "build Quillmate's setup with setuppack build"
 bin=$E2E_WORK/bin
@@ -53,7 +58,7 @@ programs="$profile\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
 sendto="$profile\\AppData\\Roaming\\Microsoft\\Windows\\SendTo"
 desktop="$profile\\Desktop"
 dest='C:\Program Files\Quillmate FTP'
-payload=(Quill.exe Quill.hlp README.TXT history.txt)
+payload=(Quill.exe Quill.hlp README.TXT history.txt Über.txt)
 uninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmate'
 appPathKey='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Quill.exe'
 ftpKey='HKCR\ftp\shell\open\command'
@@ -77,7 +82,7 @@ ftpBefore=$(e2e_reg_query "$ftpKey" "") || ftpBefore="(none)"
 ! grep -qi quill "$E2E_WORK/before.files" "$E2E_WORK/before.HKLM.txt" "$E2E_WORK/before.HKCU.txt" ||
   e2e_fail "the fresh prefix knows Quillmate already"
 
-wizard="Quillmate FTP 3.1 Setup"
+wizard="Quillmäte FTP 3.1 Setup"  # found by that caption only when the setup reads it as these letters
 drive() { e2e_driver --class TfrmSetup "$@"; }
 e2e_step "welcome page"
 e2e_start "$setup"
@@ -129,14 +134,20 @@ exists() { [ -e "$(e2e_unix_path "$1")" ]; }
 e2e_step "installed files"
 for name in "${payload[@]}"; do exists "$dest\\$name" || e2e_fail "$dest\\$name is missing"; done
 cmp -s "$(e2e_unix_path "$dest\\Quill.exe")" "$bin/Quill.exe" || e2e_fail "Quill.exe differs from its source"
-for name in Quill.hlp README.TXT history.txt; do
+for name in Quill.hlp README.TXT history.txt Über.txt; do
   cmp -s "$(e2e_unix_path "$dest\\$name")" "$fixture/docs/$name" || e2e_fail "$name differs from its source"
 done
+# By its Windows name too: cmd's listing of the folder, which it writes in the ANSI code page.
+e2e_wine 60 cmd /c dir /b "$dest" >"$E2E_WORK/dest.dir" 2>&1 </dev/null || e2e_fail "cmd /c dir /b $dest"
+iconv -f CP1252 -t UTF-8 "$E2E_WORK/dest.dir" | tr -d '\r' >"$E2E_WORK/dest.txt" || e2e_fail "cmd's listing is not 1252"
+sed 's/^/    dir: /' "$E2E_WORK/dest.txt"
+grep -qx 'Über.txt' "$E2E_WORK/dest.txt" || e2e_fail "cmd does not list Über.txt in $dest"
 exists 'C:\windows\unnorv.exe' || e2e_fail "the uninstaller is not in the Windows directory"
 
 e2e_step "install log"
 log="$dest\\install.log"
-tr -d '\r' <"$(e2e_unix_path "$log")" >"$E2E_WORK/install.log"
+# The setup writes the log in the ANSI code page.
+iconv -f CP1252 -t UTF-8 "$(e2e_unix_path "$log")" | tr -d '\r' >"$E2E_WORK/install.log"
 sed 's/^/    /' "$E2E_WORK/install.log"
 {
   echo "AppName: Quillmate"

@@ -28,7 +28,7 @@ protected:
     void Add(const std::string& name, const std::string& contents) {
         const fs::path path = dir / name;
         std::ofstream(path, std::ios::binary) << contents;
-        files.push_back({{path.string(), name}, static_cast<int32_t>(contents.size())});
+        files.push_back({{path.string(), name, name}, static_cast<int32_t>(contents.size())});
     }
 
     // A mix: empty, short, long and repetitive, and noise that is stored because no method shrinks it.
@@ -95,8 +95,8 @@ TEST_F(ArchiveFiles, EveryNumberOfThreadsWritesTheSameArchive) {
 // too or are already compressed; the workers are stopped and joined.
 TEST_F(ArchiveFiles, TheFirstUnreadableFileInOrderIsTheFailure) {
     AddMixedFiles();
-    files.insert(files.begin() + 3, ArchiveFile{{(dir / "gone-1").string(), "GONE1"}, 10});
-    files.push_back({{(dir / "gone-2").string(), "GONE2"}, 10});
+    files.insert(files.begin() + 3, ArchiveFile{{(dir / "gone-1").string(), "GONE1", "GONE1"}, 10});
+    files.push_back({{(dir / "gone-2").string(), "GONE2", "GONE2"}, 10});
     for (const unsigned threads : {1u, 2u, 8u}) {
         for (const CompressLimits& limits : {CompressLimits{}, kTinyLimits}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");

@@ -67,7 +67,7 @@ TEST_F(ArchiveVerbs, ASetupProgramIsListedTestedAndExtractedThroughItsResource) 
     const auto archive = test::ArchiveBuilder("LZH").Add("NORVANE.EXE", help).Add("Docs\\README.TXT", "read me").Bytes();
     const std::string setup = SetupProgram(archive);
 
-    const std::string listing = Output([&](std::FILE* out) { RunList(setup, out); });
+    const std::string listing = Output([&](std::FILE* out) { RunList({setup}, out); });
     EXPECT_NE(listing.find(" lzh  2001-11-14 11:33:02 ---A "), std::string::npos) << listing;
     EXPECT_NE(listing.find("Docs\\README.TXT\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("2 entries, archive method LZH, in a setup program"), std::string::npos) << listing;
@@ -110,7 +110,7 @@ TEST_F(ArchiveVerbs, CreateStoresFilesInOrderWithRelativeBackslashNames) {
     create.inputs = {(dir / "single.txt").string(), (dir / "tree").string()};
     create.method = "rle";
     RunCreate(create);
-    const std::string listing = Output([&](std::FILE* out) { RunList(create.archive, out); });
+    const std::string listing = Output([&](std::FILE* out) { RunList({create.archive}, out); });
     const auto single = listing.find(" single.txt\n");
     const auto b = listing.find(" b.txt\n");
     const auto a = listing.find(" sub\\a.txt\n");

@@ -150,13 +150,63 @@ TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
         {"empty directory", std::string(kSetup) + files + "Source=empty\n", "prod.ini:10: \"empty\" holds no file"},
         {"payload without ExeName", std::string(kSetup) + "[Files]\nSource=payload/docs\n",
          "prod.ini:5: the files of [Files] hold no \"Quill.exe\" (ExeName)"},
+        {"a setting outside the code page", std::string(kSetup) + "HelpFile=\u65E5\u672C.hlp\n" + files,
+         "prod.ini:8: HelpFile: \"\u65E5\" (U+65E5) is not in code page 1252"},
+        {"a letter of another code page", "[Setup]\nProgramName=\u0141\u00F3d\u017A\nExeName=Quill.exe\n" + files,
+         "prod.ini:2: ProgramName: \"\u0141\" (U+0141) is not in code page 1252"},
+        {"a setting that is not UTF-8", std::string(kSetup) + "CaptionName=Quillm\xE4te\n" + files,
+         "prod.ini:8: CaptionName: not UTF-8 (byte 0xE4 at offset 6)"},
+        {"a file name outside the code page", std::string(kSetup) + files + "Source=cjk\n",
+         "prod.ini:10: file name \"\u65E5\u672C.txt\": \"\u65E5\" (U+65E5) is not in code page 1252"},
+        {"a file name outside the code page given", "[Setup]\nCodePage=1251\nProgramName=Q\nExeName=Quill.exe\n" + files,
+         "prod.ini:6: file name \"docs\\\u00DCber.txt\": \"\u00DC\" (U+00DC) is not in code page 1251"},
+        {"a file name that is not UTF-8", std::string(kSetup) + files + "Source=latin1\n",
+         "prod.ini:10: file name \"caf\xE9.txt\": not UTF-8 (byte 0xE9 at offset 3)"},
+        {"unsupported code page", std::string(kSetup) + "CodePage=932\n" + files,
+         "prod.ini:8: code page 932 is not supported (874 and 1250 to 1258"},
+        {"code page not a number", std::string(kSetup) + "CodePage=cp1252\n" + files,
+         "prod.ini:8: CodePage is a number (874, 1250 to 1258), not \"cp1252\""},
+        {"code page twice", std::string(kSetup) + "CodePage=1252\ncodepage=1250\n" + files,
+         "prod.ini:9: codepage given twice"},
+        {"two files whose names differ in a letter's case", std::string(kSetup) + files + "Source=cased\n",
+         "prod.ini:10: two files would have the entry name \"\u00FCber.txt\""},
     };
     fs::create_directories(dir / "empty");
     Put("upper/QUILL.EXE", "MZ");
+    Put("payload/docs/\u00DCber.txt", "u");
+    Put("cjk/\u65E5\u672C.txt", "j");
+    Put("latin1/caf\xE9.txt", "c");
+    Put("cased/\u00DCber.txt", "1");
+    Put("cased/\u00FCber.txt", "2");
     for (const auto& c : cases) {
         const std::string message = Failure(c.text);
         EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what << ": " << message;
     }
+}
+
+TEST_F(BuildProduct, SettingsAndEntryNamesAreWrittenInTheProductsCodePage) {
+    Put("payload/docs/\u00DCber.txt", "u");
+    const Product western = Parse("[Setup]\nProgramName=Quillm\u00E4te\nCaptionName=Quillm\u00E4te \u20AC 3\n"
+                                  "ExeName=Quill.exe\n[Files]\nSource=payload\n");
+    EXPECT_EQ(western.codePage, 1252);
+    EXPECT_EQ(western.settings.ProgramName, "Quillm\xE4te");
+    EXPECT_EQ(western.settings.CaptionName, "Quillm\xE4te \x80 3");
+    EXPECT_NE(western.settingsIni.find("ProgramName=Quillm\xE4te\r\n"), std::string::npos);
+    EXPECT_EQ(ParseSetupIni(western.settingsIni), western.settings);
+    ASSERT_EQ(western.files.size(), 4u);
+    EXPECT_EQ(western.files[3].entryName, "docs\\\xDC" "ber.txt");
+    EXPECT_EQ(western.files[3].shownName, "docs\\\u00DCber.txt");
+
+    Put("cyr/\u041F\u0430\u043F\u043A\u0430/\u0424\u0430\u0439\u043B.txt", "f");  // Папка/Файл.txt
+    const Product cyrillic = Parse("[Setup]\nCodePage=1251\nProgramName=\u041A\u0432\u0438\u043B\u043B\n"
+                                   "ExeName=Quill.exe\n[Files]\nSource=payload/Quill.exe\nSource=cyr\n");
+    EXPECT_EQ(cyrillic.codePage, 1251);
+    EXPECT_EQ(cyrillic.settings.ProgramName, "\xCA\xE2\xE8\xEB\xEB");
+    ASSERT_EQ(cyrillic.files.size(), 2u);
+    EXPECT_EQ(cyrillic.files[1].entryName, "\xCF\xE0\xEF\xEA\xE0\\\xD4\xE0\xE9\xEB.txt");
+
+    // ExeName is compared in the code page, with its letters' case.
+    EXPECT_NO_THROW(Parse("[Setup]\nProgramName=Q\nExeName=DOCS\\\u00FC" "ber.txt\n[Files]\nSource=payload\n"));
 }
 
 TEST_F(BuildProduct, ReadingAFileResolvesSourcesFromItsFolder) {

@@ -47,9 +47,11 @@ EntryList CheckedEntries(TCompress& comp, ArchiveInput& input, const ExtractOpti
             throw CommandError("entry \"" + shown + "\" is locked; give its --key", kExitError);
         try {
             checked.push_back({names.ForFile(item.text), EntryNameIsRooted(item.text)});
-        } catch (const Exception& error) {
+        } catch (const ECodePageText& error) {
             throw CommandError("entry \"" + shown + "\": " + error.Message() + "; give the archive's --code-page",
                                kExitError);
+        } catch (const Exception& error) {
+            throw CommandError("entry \"" + shown + "\": " + error.Message(), kExitError);
         }
     }
     return entries;

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveErrors.h"
 #include "archive/ArchiveFormat.h"
+#include "format/ResourceNames.h"
 
 namespace sp {
 
@@ -23,7 +24,7 @@ FileSystem& TCompress::Files() {
 
 std::unique_ptr<Stream> TCompress::OpenArchiveResource(const std::string& name, const std::string& libraryName) {
     if (resources_ == nullptr) throw Exception("This archive component has no module resources");
-    return resources_->Open("TCOMPRESS", name, libraryName);
+    return resources_->Open(kArchiveResourceType, name, libraryName);
 }
 
 uint8_t TCompress::RecognizeMethod(const std::string& id) const {

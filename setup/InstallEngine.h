@@ -10,9 +10,9 @@
 
 #include "archive/Compress.h"
 #include "components/Link.h"
+#include "format/SetupCtl.h"
 #include "setup/InstallLog.h"
 #include "setup/InstallReport.h"
-#include "setup/SetupCtl.h"
 #include "setup/SetupServices.h"
 
 namespace sp {

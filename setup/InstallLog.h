@@ -1,21 +1,15 @@
 #pragma once
 // The install log: the text file "install.log" in the destination that records what a run did, one tagged
-// line at a time, for the uninstaller. Every line ends with CR LF and is on disk as soon as it has been
+// line at a time (format/InstallLogTags.h), for the uninstaller. Every line ends with CR LF and is on disk as soon as it has been
 // written, so that a run that ends early leaves a log of everything it did up to then. Other programs may
 // read the file while it is open.
 #include <memory>
 #include <string>
 
+#include "format/InstallLogTags.h"
 #include "platform/FileSystem.h"
 
 namespace sp {
-
-inline constexpr const char* kLogInstallStarted = "*** Install started: ";
-inline constexpr const char* kLogAppName = "AppName: ";
-inline constexpr const char* kLogCopy = "Copy: ";
-inline constexpr const char* kLogRegKey = "RegKey: ";
-inline constexpr const char* kLogCreateFile = "CreateFile: ";
-inline constexpr const char* kLogInstallCompleted = "*** Install Completed: ";
 
 class InstallLog {
 public:

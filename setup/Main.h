@@ -8,7 +8,7 @@
 #include <string>
 
 #include "archive/EntryList.h"
-#include "setup/SetupCtl.h"
+#include "format/SetupCtl.h"
 #include "ui/model/Form.h"
 #include "ui/model/Gradient.h"
 #include "ui/model/StdControls.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "components/BrowseDir.h"
+#include "format/SetupCtl.h"
 #include "setup/CopyDialogReport.h"
 #include "setup/InstallEngine.h"
-#include "setup/SetupCtl.h"
 #include "ui/model/Form.h"
 #include "ui/model/Gradient.h"
 #include "ui/model/StdControls.h"

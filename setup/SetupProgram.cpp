@@ -1,7 +1,7 @@
 #include "setup/SetupProgram.h"
 
 #include "setup/Setup.h"
-#include "setup/SetupSettingsIni.h"
+#include "format/SetupSettingsIni.h"
 
 namespace sp {
 

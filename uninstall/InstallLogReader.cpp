@@ -17,17 +17,17 @@ bool TakeTag(const std::string& line, const char* tag, std::string& value) {
 
 void AddLine(LoggedInstallation& log, const std::string& line, bool first) {
     std::string value;
-    if (TakeTag(line, kLogStartedTag, value)) {
+    if (TakeTag(line, kLogInstallStarted, value)) {
         log.started = log.started || first;
-    } else if (TakeTag(line, kLogAppNameTag, value)) {
+    } else if (TakeTag(line, kLogAppName, value)) {
         if (log.appName.empty()) log.appName = value;
-    } else if (TakeTag(line, kLogCopyTag, value)) {
+    } else if (TakeTag(line, kLogCopy, value)) {
         log.copied.push_back(value);
-    } else if (TakeTag(line, kLogRegKeyTag, value)) {
+    } else if (TakeTag(line, kLogRegKey, value)) {
         log.registryKeys.push_back(value);
-    } else if (TakeTag(line, kLogCreateFileTag, value)) {
+    } else if (TakeTag(line, kLogCreateFile, value)) {
         log.createdFiles.push_back(value);
-    } else if (TakeTag(line, kLogCompletedTag, value)) {
+    } else if (TakeTag(line, kLogInstallCompleted, value)) {
         log.completed = true;
     } else if (!line.empty()) {
         log.unknownLines.push_back(line);

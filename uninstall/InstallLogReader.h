@@ -3,16 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "format/InstallLogTags.h"
 #include "platform/FileSystem.h"
 
 namespace sp {
-
-inline constexpr const char* kLogStartedTag = "*** Install started: ";
-inline constexpr const char* kLogAppNameTag = "AppName: ";
-inline constexpr const char* kLogCopyTag = "Copy: ";
-inline constexpr const char* kLogRegKeyTag = "RegKey: ";
-inline constexpr const char* kLogCreateFileTag = "CreateFile: ";
-inline constexpr const char* kLogCompletedTag = "*** Install Completed: ";
 
 struct LoggedInstallation {
     bool started = false;    // the first line is the start line

@@ -12,18 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "format/RegistryPaths.h"
 #include "platform/Registry.h"
 #include "uninstall/InstallLogReader.h"
 
 namespace sp {
-
-inline constexpr const char* kUninstallKeyPrefix = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-inline constexpr const char* kAppPathsKeyPrefix = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
-inline constexpr const char* kFtpOpenCommandKey = "ftp\\shell\\open\\command";
-// Under HKEY_CURRENT_USER: the shell folders by value name, as the setup finds them for its shortcuts.
-inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-inline constexpr const char* kUninstallStringValue = "UninstallString";
-inline constexpr const char* kDisplayNameValue = "DisplayName";
 
 struct RegistryKeyName {
     RegistryRoot root = RegistryRoot::LocalMachine;

@@ -2,6 +2,7 @@
 
 #include "apps/setuppack/PeFileResources.h"
 #include "base/PlatformErrors.h"
+#include "format/ResourceNames.h"
 
 namespace sp {
 namespace {
@@ -33,9 +34,10 @@ std::unique_ptr<Stream> ArchiveInput::Open() {
     if (!fromSetupProgram_) return std::make_unique<ReadOnlyMemoryStream>(bytes_.data(), static_cast<int64_t>(bytes_.size()));
     // What TCompress::OpenArchiveResource asks of the program's own module.
     try {
-        return resources_->Open("TCOMPRESS", "DATA", "");
+        return resources_->Open(kArchiveResourceType, kArchiveResourceName, "");
     } catch (const EResNotFound&) {
-        throw EResNotFound("\"" + path_ + "\" holds no archive (no TCOMPRESS resource named DATA)");
+        throw EResNotFound("\"" + path_ + "\" holds no archive (no " + kArchiveResourceType + " resource named " +
+                           kArchiveResourceName + ")");
     }
 }
 

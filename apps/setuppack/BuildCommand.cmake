@@ -1,6 +1,7 @@
-# What `setuppack build` needs besides the archive verbs: the setup's settings (their INI form), the
-# source tree (where the developer tree's stubs are found), and the stubs installed beside the tool.
-target_link_libraries(sp_setuppack_verbs PUBLIC sp_setup)
+# What `setuppack build` needs besides the archive verbs: the setup's settings (their INI form, shared
+# with the setup in format/), the source tree (where the developer tree's stubs are found), and the stubs
+# installed beside the tool.
+target_link_libraries(sp_setuppack_verbs PUBLIC sp_format)
 set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/StubLocator.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS "SP_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\"")
 

@@ -9,16 +9,14 @@
 #include "apps/setuppack/ProductArchive.h"
 #include "apps/setuppack/ProductIni.h"
 #include "apps/setuppack/StubLocator.h"
+#include "format/ResourceNames.h"
 #include "pe/PeErrors.h"
 #include "pe/PeImage.h"
 #include "pe/PeResourceEditor.h"
-#include "setup/SetupSettingsIni.h"
+#include "format/SetupSettingsIni.h"
 
 namespace sp {
 namespace {
-
-constexpr const char* kArchiveResourceType = "TCOMPRESS";
-constexpr const char* kArchiveResourceName = "DATA";
 
 std::vector<uint8_t> ReadStub(const std::string& path, const std::string& arch, bool checkArch) {
     std::vector<uint8_t> image = ReadWholeFile(path);

@@ -11,7 +11,7 @@
 #include "apps/setuppack/ToolPaths.h"
 #include "archive/ArchiveFormat.h"
 #include "platform/FileSystem.h"
-#include "setup/SetupSettingsIni.h"
+#include "format/SetupSettingsIni.h"
 
 namespace sp {
 namespace {

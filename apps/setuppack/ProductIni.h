@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "apps/setuppack/InputFiles.h"
-#include "setup/SetupCtl.h"
+#include "format/SetupCtl.h"
 
 namespace sp {
 

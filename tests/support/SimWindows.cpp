@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/ArchiveWriter.h"
-#include "setup/SetupSettingsIni.h"
+#include "format/SetupSettingsIni.h"
 
 namespace sp::test {
 namespace {

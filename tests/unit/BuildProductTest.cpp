@@ -13,7 +13,7 @@
 #include "apps/setuppack/StubLocator.h"
 #include "archive/ArchiveFormat.h"
 #include "pe/PeResources.h"
-#include "setup/SetupSettingsIni.h"
+#include "format/SetupSettingsIni.h"
 #include "unit/PeFixtures.h"
 
 namespace sp {

@@ -2,7 +2,7 @@
 // backdrop's creation handler, the private message that creates the wizard, and the cancel question.
 #include <gtest/gtest.h>
 
-#include "setup/SetupSettingsIni.h"
+#include "format/SetupSettingsIni.h"
 #include "support/SimWindows.h"
 
 namespace sp::test {

@@ -1,4 +1,4 @@
-#include "setup/SetupSettingsIni.h"
+#include "format/SetupSettingsIni.h"
 
 #include <array>
 #include <set>

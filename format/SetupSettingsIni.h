@@ -11,15 +11,13 @@
 #include <string>
 
 #include "base/Exception.h"
+#include "format/ResourceNames.h"
+#include "format/SetupCtl.h"
 #include "platform/ModuleResources.h"
-#include "setup/SetupCtl.h"
 
 namespace sp {
 
 SP_MESSAGE_EXCEPTION(ESetupSettings);
-
-inline constexpr const char* kSetupSettingsResourceType = "SETUPINI";
-inline constexpr const char* kSetupSettingsResourceName = "SETTINGS";
 
 // Raises ESetupSettings when a value cannot be written so that it reads back the same (a line break in
 // it, or a blank or tab at either end).

@@ -1,0 +1,23 @@
+#pragma once
+// The registry keys and values that the setup writes and the uninstaller removes again, as paths below
+// their root key. Both sides take them from here, so that what one writes the other finds.
+
+namespace sp {
+
+// HKEY_LOCAL_MACHINE: the uninstall entry is this prefix followed by the product's name (ProgramName,
+// the log's "AppName: "); the application path is the second prefix followed by ExeName.
+inline constexpr const char* kUninstallKeyPrefix = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+inline constexpr const char* kAppPathsKeyPrefix = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+
+// Values of the uninstall entry.
+inline constexpr const char* kDisplayNameValue = "DisplayName";
+inline constexpr const char* kUninstallStringValue = "UninstallString";
+
+// HKEY_CLASSES_ROOT: the ftp protocol's entries, written only where the system has them.
+inline constexpr const char* kFtpDefaultIconKey = "ftp\\DefaultIcon";
+inline constexpr const char* kFtpOpenCommandKey = "ftp\\shell\\open\\command";
+
+// HKEY_CURRENT_USER: the shell folders by value name (Programs, SendTo, Desktop), where the shortcuts go.
+inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+}  // namespace sp

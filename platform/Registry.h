@@ -1,7 +1,8 @@
 #pragma once
 // The registry as the platform provides it: keys under a root, opened by path with or without creating
-// them, and string values read and written. TRegistry (platform/RegistryAccessor.h) is the accessor the
+// them, string values read and written, and 32-bit numbers (REG_DWORD) written. TRegistry (platform/RegistryAccessor.h) is the accessor the
 // setup and the link writer use on top of it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ public:
     virtual std::optional<std::string> ReadString(const std::string& name) = 0;
     // Writes a plain string value, replacing an existing one; false on failure.
     virtual bool WriteString(const std::string& name, const std::string& value) = 0;
+    // Writes a 32-bit number (REG_DWORD), replacing an existing value of any type; false on failure.
+    virtual bool WriteInteger(const std::string& name, uint32_t value) = 0;
 };
 
 class Registry {

@@ -42,6 +42,10 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
     if (!key_ || !key_->WriteString(name, value)) throw RegistrySetDataFailed(name);
 }
 
+void TRegistry::WriteInteger(const std::string& name, uint32_t value) {
+    if (!key_ || !key_->WriteInteger(name, value)) throw RegistrySetDataFailed(name);
+}
+
 void TRegistry::CloseKey() {
     key_.reset();
     currentPath_.clear();

@@ -38,6 +38,8 @@ public:
     // Writes a plain string value into the current key. Raises ERegistryException
     // "Failed to set data for '<name>'" when no key is open or the write fails.
     void WriteString(const std::string& name, const std::string& value);
+    // Writes a 32-bit number (REG_DWORD) into the current key; raises as WriteString does.
+    void WriteInteger(const std::string& name, uint32_t value);
     void CloseKey();
 
     bool HasCurrentKey() const { return key_ != nullptr; }

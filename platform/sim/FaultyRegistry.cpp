@@ -17,6 +17,10 @@ bool FaultyRegistryKey::WriteString(const std::string& name, const std::string& 
     return !plan_.Fails(kFaultRegWrite, keyName_ + " [" + name + "]") && inner_->WriteString(name, value);
 }
 
+bool FaultyRegistryKey::WriteInteger(const std::string& name, uint32_t value) {
+    return !plan_.Fails(kFaultRegWrite, keyName_ + " [" + name + "]") && inner_->WriteInteger(name, value);
+}
+
 std::unique_ptr<RegistryKey> FaultyRegistry::OpenKey(RegistryRoot root, const std::string& path, bool create) {
     auto keyName = FaultKeyName(root, path);
     if (plan_.Fails(create ? kFaultRegCreate : kFaultRegOpen, keyName)) return nullptr;

@@ -21,6 +21,8 @@ public:
     std::optional<std::string> ReadString(const std::string& name) override;
     // A failed write answers false; the trace names the value as "KEY [name]".
     bool WriteString(const std::string& name, const std::string& value) override;
+    // Counted and traced as WriteString is.
+    bool WriteInteger(const std::string& name, uint32_t value) override;
 
 private:
     std::unique_ptr<RegistryKey> inner_;

@@ -34,6 +34,19 @@ bool IsStringType(SimValueType type) { return type == SimValueType::String || ty
 
 }  // namespace
 
+std::string DWordData(uint32_t value) {
+    std::string data;
+    for (int shift = 0; shift < 32; shift += 8) data.push_back(static_cast<char>((value >> shift) & 0xFF));
+    return data;
+}
+
+std::optional<uint32_t> DWordValue(const SimRegistryValue& value) {
+    if (value.type != SimValueType::DWord || value.data.size() != 4) return std::nullopt;
+    uint32_t number = 0;
+    for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<uint8_t>(value.data[static_cast<size_t>(i)]);
+    return number;
+}
+
 struct SimRegistry::Node {
     struct NamedValue {
         std::string name;
@@ -70,6 +83,12 @@ public:
     bool WriteString(const std::string& name, const std::string& value) override {
         if (node_->deleted || *node_->readOnly) return false;
         node_->values[AsciiUpper(name)] = {name, {SimValueType::String, value}};
+        return true;
+    }
+
+    bool WriteInteger(const std::string& name, uint32_t value) override {
+        if (node_->deleted || *node_->readOnly) return false;
+        node_->values[AsciiUpper(name)] = {name, {SimValueType::DWord, DWordData(value)}};
         return true;
     }
 

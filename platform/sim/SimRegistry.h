@@ -69,6 +69,11 @@ struct FreshWindowsOptions {
 // "C:\Program Files", the current user's Shell Folders under C:\WINDOWS, and (optionally) the ftp protocol.
 std::unique_ptr<SimRegistry> MakeFreshWindowsRegistry(const FreshWindowsOptions& options = {});
 
+// The data of a DWord value: the number's four bytes, least significant first, as the registry holds it;
+// and back (nothing when the data is not four bytes long).
+std::string DWordData(uint32_t value);
+std::optional<uint32_t> DWordValue(const SimRegistryValue& value);
+
 // The shell folder values MakeFreshWindowsRegistry writes, as (value name, path).
 const std::vector<std::pair<std::string, std::string>>& FreshShellFolders();
 

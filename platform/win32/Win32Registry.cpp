@@ -58,6 +58,12 @@ public:
                               static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
     }
 
+    bool WriteInteger(const std::string& name, uint32_t value) override {
+        const DWORD data = value;
+        return RegSetValueExA(key_.Get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                              sizeof data) == ERROR_SUCCESS;
+    }
+
 private:
     UniqueHkey key_;
 };

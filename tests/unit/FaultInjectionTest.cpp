@@ -295,6 +295,8 @@ TEST(FaultInjectionDecorators, EachOpPassesThroughOrFailsInItsInterfacesOwnWayWi
          "nullptr", true},
         {kFaultRegWrite, "WriteString", [](Scene& s) { s.key = s.faultyRegistry.OpenKey(HKLM, kAppKey, true); },
          [](Scene& s) { return Bool(s.key->WriteString("Version", "2")); }, "false", true},
+        {kFaultRegWrite, "WriteInteger", [](Scene& s) { s.key = s.faultyRegistry.OpenKey(HKLM, kAppKey, true); },
+         [](Scene& s) { return Bool(s.key->WriteInteger("EstimatedSize", 2)); }, "false", true},
         {kFaultRegDelete, "DeleteRegistryKey", none,
          [](Scene& s) { return Bool(s.faultyRemoval.DeleteRegistryKey(HKLM, kOldKey)); }, "false", true},
         {kFaultLinkSave, "WriteShellLink", none,

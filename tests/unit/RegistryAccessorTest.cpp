@@ -104,6 +104,41 @@ TEST(TRegistry, CreatesMissingParentsAndOverwritesValueByValue) {
     EXPECT_EQ(registry->GetString(HKLM, "software\\new\\deep\\key", "NAME"), "value");
 }
 
+TEST(TRegistry, WritesIntegersAsDWordsReplacingAValueOfAnyType) {
+    auto registry = MakeFreshWindowsRegistry();
+    const std::string key = "Software\\Vendor\\Product";
+    registry->SetString(HKLM, key, "Size", "12 KB");
+    TRegistry reg(*registry);
+    reg.SetRootKey(HKLM);
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    const struct {
+        const char* name;
+        uint32_t value;
+        const char* bytes;  // as the registry holds them, least significant first
+    } cases[] = {
+        {"Size", 1234, "\xD2\x04\x00\x00"},
+        {"NoModify", 1, "\x01\x00\x00\x00"},
+        {"Largest", 0xFFFFFFFF, "\xFF\xFF\xFF\xFF"},
+        {"Zero", 0, "\x00\x00\x00\x00"},
+    };
+    for (const auto& c : cases) {
+        reg.WriteInteger(c.name, c.value);
+        const auto value = registry->GetValue(HKLM, key, c.name);
+        ASSERT_TRUE(value) << c.name;
+        EXPECT_EQ(value->type, SimValueType::DWord) << c.name;
+        EXPECT_EQ(value->data, std::string(c.bytes, 4)) << c.name;
+        EXPECT_EQ(sim::DWordValue(*value), c.value) << c.name;
+    }
+    EXPECT_EQ(MessageOf([&] { reg.ReadString("Size"); }), "Invalid data type for 'Size'");
+
+    reg.CloseKey();
+    EXPECT_EQ(MessageOf([&] { reg.WriteInteger("NoModify", 1); }), "Failed to set data for 'NoModify'");
+    registry->SetReadOnly(HKLM, true);
+    ASSERT_TRUE(reg.OpenKey(key, false));
+    EXPECT_EQ(MessageOf([&] { reg.WriteInteger("NoRepair", 1); }), "Failed to set data for 'NoRepair'");
+    EXPECT_FALSE(registry->GetValue(HKLM, key, "NoRepair"));
+}
+
 TEST(TRegistry, NonStringValueRaisesInvalidDataType) {
     auto registry = MakeFreshWindowsRegistry();
     registry->SetValue(HKCU, sim::kShellFoldersKey, "Desktop", {SimValueType::DWord, std::string(4, '\0')});

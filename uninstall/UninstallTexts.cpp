@@ -65,6 +65,14 @@ std::string RefusedText(const std::string& appName, const std::string& directory
 
 }  // namespace
 
+std::string UninstallCaption(const std::string& appName) {
+    return appName.empty() ? std::string(kUninstallCaption) : appName + " Uninstall";
+}
+
+std::string StoppedText(const std::string& caption, const std::string& reason) {
+    return caption + " stopped: " + reason;
+}
+
 std::string NoLogGivenText() {
     return "Norvane Uninstall needs the full path of the install log (install.log in the Norvane folder) on its "
            "command line. Start it from Add/Remove Programs in the Control Panel." +

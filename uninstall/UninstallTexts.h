@@ -6,7 +6,13 @@
 
 namespace sp {
 
+// The caption when there is no install log to name the product: before one is read, or when it cannot be.
 inline constexpr const char* kUninstallCaption = "Norvane Uninstall";
+
+// "<AppName> Uninstall": the caption of every box once the log has named the product.
+std::string UninstallCaption(const std::string& appName);
+// The box shown when the uninstaller stops on an unexpected error.
+std::string StoppedText(const std::string& caption, const std::string& reason);
 
 std::string NoLogGivenText();
 std::string LogNotFullPathText(const std::string& logPath);

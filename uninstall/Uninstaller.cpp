@@ -1,5 +1,7 @@
 #include "uninstall/Uninstaller.h"
 
+#include <exception>
+
 #include "base/Exception.h"
 #include "uninstall/InstallLogReader.h"
 #include "uninstall/PlainPath.h"
@@ -12,52 +14,74 @@ namespace {
 
 constexpr size_t kLargestLog = 16 * 1024 * 1024;  // some 100,000 lines of long paths and more
 
-ModalAnswer Show(Dialogs& dialogs, const std::string& text, MessageKind kind, MessageButtons buttons) {
-    MessageBoxRequest request;
-    request.text = text;
-    request.caption = kUninstallCaption;
-    request.kind = kind;
-    request.buttons = buttons;
-    return dialogs.ShowMessageBox(request);
-}
+// The boxes of one run, captioned "Norvane Uninstall" until the log has named the product.
+class UninstallBoxes {
+public:
+    explicit UninstallBoxes(Dialogs& dialogs) : dialogs_(dialogs) {}
 
-UninstallStatus LogProblem(Dialogs& dialogs, const std::string& text) {
-    Show(dialogs, text, MessageKind::Error, MessageButtons::Ok);
-    return UninstallStatus::LogProblem;
+    void NameProduct(const std::string& appName) { caption_ = UninstallCaption(appName); }
+    const std::string& Caption() const { return caption_; }
+
+    ModalAnswer Show(const std::string& text, MessageKind kind, MessageButtons buttons) {
+        MessageBoxRequest request;
+        request.text = text;
+        request.caption = caption_;
+        request.kind = kind;
+        request.buttons = buttons;
+        return dialogs_.ShowMessageBox(request);
+    }
+
+    UninstallStatus LogProblem(const std::string& text) {
+        Show(text, MessageKind::Error, MessageButtons::Ok);
+        return UninstallStatus::LogProblem;
+    }
+
+private:
+    Dialogs& dialogs_;
+    std::string caption_ = kUninstallCaption;
+};
+
+UninstallStatus RemoveInstallation(UninstallServices& services, UninstallBoxes& boxes, const LoggedInstallation& log,
+                                   const std::string& logPath) {
+    const UninstallPlan plan = PlanUninstall(log, logPath, services.registry);
+    const UninstallOutcome outcome = CarryOut(plan, services.fileSystem, services.registry, services.removal);
+    boxes.Show(SummaryText(log.appName, plan.directory, outcome),
+               outcome.Complete() ? MessageKind::Information : MessageKind::Error, MessageButtons::Ok);
+    if (!outcome.Complete()) return UninstallStatus::Incomplete;
+    const bool refusedAny = !outcome.refused.empty() || outcome.foreignEntry || outcome.appNameNoKeyName;
+    return refusedAny ? UninstallStatus::Refused : UninstallStatus::Removed;
 }
 
 }  // namespace
 
 UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath) {
-    Dialogs& dialogs = services.dialogs;
-    if (logPath.empty()) return LogProblem(dialogs, NoLogGivenText());
-    if (IsNetworkPath(logPath)) return LogProblem(dialogs, LogOnNetworkText(logPath));
-    if (!IsPlainFullPath(logPath)) return LogProblem(dialogs, LogNotFullPathText(logPath));
+    UninstallBoxes boxes(services.dialogs);
+    if (logPath.empty()) return boxes.LogProblem(NoLogGivenText());
+    if (IsNetworkPath(logPath)) return boxes.LogProblem(LogOnNetworkText(logPath));
+    if (!IsPlainFullPath(logPath)) return boxes.LogProblem(LogNotFullPathText(logPath));
     const std::string place = LogFolderRefusal(logPath, services.fileSystem.WindowsDirectory());
-    if (!place.empty()) return LogProblem(dialogs, LogFolderRefusedText(logPath, place));
-    if (!services.fileSystem.FileExists(logPath)) return LogProblem(dialogs, LogMissingText(logPath));
+    if (!place.empty()) return boxes.LogProblem(LogFolderRefusedText(logPath, place));
+    if (!services.fileSystem.FileExists(logPath)) return boxes.LogProblem(LogMissingText(logPath));
 
     LoggedInstallation log;
     try {
         const std::string text = ReadTextFile(services.fileSystem, logPath, kLargestLog);
-        if (text.size() > kLargestLog) return LogProblem(dialogs, NotAnInstallLogText(logPath));
+        if (text.size() > kLargestLog) return boxes.LogProblem(NotAnInstallLogText(logPath));
         log = ParseInstallLog(text);
     } catch (const Exception& error) {
-        return LogProblem(dialogs, LogUnreadableText(logPath, error.Message()));
+        return boxes.LogProblem(LogUnreadableText(logPath, error.Message()));
     }
-    if (!LooksLikeInstallLog(log)) return LogProblem(dialogs, NotAnInstallLogText(logPath));
+    if (!LooksLikeInstallLog(log)) return boxes.LogProblem(NotAnInstallLogText(logPath));
+    boxes.NameProduct(log.appName);
 
-    if (Show(dialogs, ConfirmRemovalText(log.appName), MessageKind::Confirmation, MessageButtons::YesNo) !=
-        ModalAnswer::Yes)
+    if (boxes.Show(ConfirmRemovalText(log.appName), MessageKind::Confirmation, MessageButtons::YesNo) != ModalAnswer::Yes)
         return UninstallStatus::Cancelled;
-
-    const UninstallPlan plan = PlanUninstall(log, logPath, services.registry);
-    const UninstallOutcome outcome = CarryOut(plan, services.fileSystem, services.registry, services.removal);
-    Show(dialogs, SummaryText(log.appName, plan.directory, outcome),
-         outcome.Complete() ? MessageKind::Information : MessageKind::Error, MessageButtons::Ok);
-    if (!outcome.Complete()) return UninstallStatus::Incomplete;
-    const bool refusedAny = !outcome.refused.empty() || outcome.foreignEntry || outcome.appNameNoKeyName;
-    return refusedAny ? UninstallStatus::Refused : UninstallStatus::Removed;
+    try {
+        return RemoveInstallation(services, boxes, log, logPath);
+    } catch (const std::exception& error) {
+        boxes.Show(StoppedText(boxes.Caption(), error.what()), MessageKind::Error, MessageButtons::Ok);
+        return UninstallStatus::Incomplete;
+    }
 }
 
 }  // namespace sp

@@ -39,8 +39,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         const std::string logPath = FullLogPath(sp::LogPathFromCommandLine(GetCommandLineA()));
         return static_cast<int>(sp::RunUninstall(services, logPath));
     } catch (const std::exception& error) {
+        // Before the log names the product (the run names it in its own boxes from then on).
         sp::MessageBoxRequest request;
-        request.text = std::string("Norvane Uninstall stopped: ") + error.what();
+        request.text = sp::StoppedText(sp::kUninstallCaption, error.what());
         request.caption = sp::kUninstallCaption;
         request.kind = sp::MessageKind::Error;
         request.buttons = sp::MessageButtons::Ok;

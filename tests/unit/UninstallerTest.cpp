@@ -203,6 +203,38 @@ TEST_F(UninstallerTest, AProductNameThatIsNoSingleKeyNameTouchesNoKey) {
     EXPECT_TRUE(Has("the product name in the install log is not a valid entry name:\n    ..\\Run")) << LastText();
 }
 
+// Another product of the same setup, with the Apps & Features values of its uninstall entry (strings and
+// numbers): every box is captioned with its name, nothing says Norvane, and the entry goes whole.
+TEST_F(UninstallerTest, AnotherProductsRunSpeaksItsNameAndRemovesItsWholeEntry) {
+    const std::string dest = "C:\\Program Files\\Quillmate FTP\\";
+    const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillmate";
+    const std::string log = dest + "install.log";
+    files.PutFile(dest + "Quill.exe", "program");
+    files.PutFile(log, LogText({"*** Install started: 11/8/2000 10:13:48 AM", "AppName: Quillmate",
+                                "Copy: " + dest + "Quill.exe",
+                                "RegKey: Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quill.exe",
+                                "*** Install Completed: 11/8/2000 10:14:02 AM"}));
+    registry->SetString(HKLM, key, "DisplayName", "Quillmate");
+    registry->SetString(HKLM, key, "UninstallString", "\"C:\\WINDOWS\\unnorv.exe\" " + log);
+    for (const char* name : {"Publisher", "DisplayVersion", "URLInfoAbout", "DisplayIcon", "InstallLocation"})
+        registry->SetString(HKLM, key, name, "text");
+    for (const char* name : {"EstimatedSize", "NoModify", "NoRepair"})
+        registry->SetValue(HKLM, key, name, {sim::SimValueType::DWord, sim::DWordData(1)});
+    const auto norvaneKeyValues = registry->ReadBack().size() - 10;
+
+    EXPECT_EQ(Uninstall(ModalAnswer::Yes, log), UninstallStatus::Removed) << LastText();
+
+    EXPECT_FALSE(registry->KeyExists(HKLM, key));
+    EXPECT_EQ(registry->ReadBack().size(), norvaneKeyValues);
+    EXPECT_FALSE(files.DirectoryExists("C:\\Program Files\\Quillmate FTP"));
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    for (const auto& shown : dialogs.Shown()) {
+        EXPECT_EQ(shown.request.caption, "Quillmate Uninstall");
+        EXPECT_EQ(shown.request.text.find("Norvane"), std::string::npos) << shown.request.text;
+    }
+    EXPECT_EQ(dialogs.Shown()[0].request.text, "Remove Quillmate and all of its components?");
+}
+
 TEST(UninstallSummary, ListsAtMostTenItems) {
     UninstallOutcome outcome;
     for (int i = 0; i < 12; ++i) outcome.notRemoved.push_back("C:\\N\\" + std::to_string(i));

@@ -2,6 +2,8 @@
 // through Comp with its file-check and progress handlers, then the registry and shortcut steps.
 #include "setup/InstallEngine.h"
 
+#include "format/InstallLogTags.h"
+#include "format/ResourceNames.h"
 #include "platform/Clock.h"
 #include "setup/InstallErrors.h"
 
@@ -53,19 +55,19 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
     const std::string backupDirectory = destination + "\\Backup\\";
 
     LogFile.reset();
-    LogFile = std::make_unique<InstallLog>(services_.fileSystem, DestDir + "install.log");
+    LogFile = std::make_unique<InstallLog>(services_.fileSystem, DestDir + kInstallLogName);
     WriteLog(kLogInstallStarted, Now());
     WriteLog(kLogAppName, settings_.ProgramName);
 
     Comp.TargetPath = destination;
-    if (auto stream = Comp.OpenArchiveResource("data", "")) Comp.ListArchive(*stream, entries);
+    if (auto stream = Comp.OpenArchiveResource(kArchiveResourceName, "")) Comp.ListArchive(*stream, entries);
 
     const DestinationPlan plan = PlanDestination(entries);
     MakeBackups(plan.backups, backupDirectory);
     if (plan.kept != -1) entries.Delete(static_cast<size_t>(plan.kept));
 
     filesNotReplaced_.clear();
-    if (auto stream = Comp.OpenArchiveResource("data", "")) {
+    if (auto stream = Comp.OpenArchiveResource(kArchiveResourceName, "")) {
         report_.ProcessPendingEvents();
         ExpandNamingTheFile(*stream, entries);
     }

@@ -2,6 +2,8 @@
 // protocol's icon and open command where the system has them.
 #include <functional>
 
+#include "format/InstallLogTags.h"
+#include "format/RegistryPaths.h"
 #include "platform/Processes.h"
 #include "platform/RegistryAccessor.h"
 #include "setup/InstallEngine.h"
@@ -46,16 +48,16 @@ void InstallEngine::CreateRegistryEntries(const std::string& DestDir) {
         TRegistry registry(services_.registry);
         registry.SetRootKey(RegistryRoot::LocalMachine);
 
-        keyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + settings.ProgramName;
+        keyPath = kUninstallKeyPrefix + settings.ProgramName;
         WriteKeyNamingIt(registry, keyPath, [&] {
-            registry.WriteString("DisplayName", settings.ProgramName);
+            registry.WriteString(kDisplayNameValue, settings.ProgramName);
             // The uninstaller's path is quoted (a path with blanks must not start another program); the
             // log's path follows unquoted, as the whole rest of the command line.
-            registry.WriteString("UninstallString",
-                                 QuoteProgramPath(winDir_ + "unnorv.exe") + " " + DestDir + "install.log");
+            registry.WriteString(kUninstallStringValue,
+                                 QuoteProgramPath(winDir_ + "unnorv.exe") + " " + DestDir + kInstallLogName);
         });
 
-        keyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + settings.ExeName;
+        keyPath = kAppPathsKeyPrefix + settings.ExeName;
         WriteKeyNamingIt(registry, keyPath, [&] {
             registry.WriteString("", DestDir + settings.ExeName);
             registry.WriteString("Path", DestDir.substr(0, DestDir.empty() ? 0 : DestDir.size() - 1));
@@ -63,9 +65,9 @@ void InstallEngine::CreateRegistryEntries(const std::string& DestDir) {
 
         if (settings.RegisterExt) {
             registry.SetRootKey(RegistryRoot::ClassesRoot);
-            keyPath = "ftp\\DefaultIcon";
+            keyPath = kFtpDefaultIconKey;
             WriteExistingKeyDefault(registry, keyPath, DestDir + settings.ExeName + ",0");
-            keyPath = "ftp\\shell\\open\\command";
+            keyPath = kFtpOpenCommandKey;
             WriteExistingKeyDefault(registry, keyPath, "\"" + DestDir + settings.ExeName + "\" \"%1\"");
         }
     }

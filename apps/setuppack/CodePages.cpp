@@ -32,7 +32,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 [[noreturn]] void NotUtf8(const std::string& text, size_t at) {
-    throw ECodePageText("not UTF-8 (byte 0x" + Hex(static_cast<unsigned char>(text[at]), 2) + " at offset " +
+    throw ENotUtf8("not UTF-8 (byte 0x" + Hex(static_cast<unsigned char>(text[at]), 2) + " at offset " +
                         std::to_string(at) + ")");
 }
 

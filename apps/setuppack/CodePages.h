@@ -13,6 +13,11 @@ namespace sp {
 // A text that is not UTF-8, or that holds a character the code page has not; a byte of an archive's
 // name that the code page assigns no character. The message names the character or the byte.
 SP_MESSAGE_EXCEPTION(ECodePageText);
+// Of those, a text that is not UTF-8.
+class ENotUtf8 : public ECodePageText {
+public:
+    using ECodePageText::ECodePageText;
+};
 // A code page number this tool has no table for.
 SP_MESSAGE_EXCEPTION(EUnsupportedCodePage);
 

@@ -81,6 +81,8 @@ std::string SettingsText(const IniLines& ini, const CodePage& codePage) {
         if (lines.size() < entry.line) lines.resize(entry.line);
         try {
             lines[entry.line - 1] = entry.key + "=" + codePage.FromUtf8(entry.value);
+        } catch (const ENotUtf8& error) {
+            ini.Fail(entry.line, entry.key + ": " + error.Message() + "; the product file is read as UTF-8");
         } catch (const ECodePageText& error) {
             ini.Fail(entry.line, entry.key + ": " + error.Message());
         }
@@ -156,7 +158,8 @@ private:
 
     // The folder as UTF-8: the product file's values are UTF-8, --bin is in the tool's own text.
     std::string BinDirectory(const IniEntry& source) const {
-        if (!options_.bin.empty()) return Utf8Of(fs::absolute(FsPath(WithForwardSlashes(options_.bin))).lexically_normal());
+        if (!options_.bin.empty())
+            return Utf8Of(fs::absolute(FsPath(WithForwardSlashes(options_.bin))).lexically_normal());
         if (binLine_ == 0) ini_.Fail(source.line, "\"{bin}\" needs a Bin= folder in [Files] or the --bin option");
         return Utf8Of(fs::absolute(baseDir_ / PathFromUtf8(WithForwardSlashes(binValue_))).lexically_normal());
     }

@@ -155,7 +155,7 @@ TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
         {"a letter of another code page", "[Setup]\nProgramName=\u0141\u00F3d\u017A\nExeName=Quill.exe\n" + files,
          "prod.ini:2: ProgramName: \"\u0141\" (U+0141) is not in code page 1252"},
         {"a setting that is not UTF-8", std::string(kSetup) + "CaptionName=Quillm\xE4te\n" + files,
-         "prod.ini:8: CaptionName: not UTF-8 (byte 0xE4 at offset 6)"},
+         "prod.ini:8: CaptionName: not UTF-8 (byte 0xE4 at offset 6); the product file is read as UTF-8"},
         {"a file name outside the code page", std::string(kSetup) + files + "Source=cjk\n",
          "prod.ini:10: file name \"\u65E5\u672C.txt\": \"\u65E5\" (U+65E5) is not in code page 1252"},
         {"a file name outside the code page given", "[Setup]\nCodePage=1251\nProgramName=Q\nExeName=Quill.exe\n" + files,

@@ -15,6 +15,8 @@ const std::vector<int> kPages = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 
 std::string Refusal(const CodePage& page, const std::string& utf8) {
     try {
         page.FromUtf8(utf8);
+    } catch (const ENotUtf8& e) {
+        return "ENotUtf8: " + e.Message();
     } catch (const ECodePageText& e) {
         return e.Message();
     }
@@ -90,14 +92,14 @@ TEST(CodePages, TextOutsideThePageOrNotUtf8IsRefusedNamingTheCharacter) {
         {1251, "Caf\u00E9", "\"\u00E9\" (U+00E9) is not in code page 1251"},
         {1252, "\U0001F600", "\"\U0001F600\" (U+1F600) is not in code page 1252"},
         {1252, "\u0081", "\"\u0081\" (U+0081) is not in code page 1252"},
-        {1252, "Quill\xFF.exe", "not UTF-8 (byte 0xFF at offset 5)"},
-        {1252, "ab\xC3", "not UTF-8 (byte 0xC3 at offset 2)"},                 // cut short
-        {1252, "\xC3(", "not UTF-8 (byte 0xC3 at offset 0)"},                  // no continuation
-        {1252, "\xC0\xAF", "not UTF-8 (byte 0xC0 at offset 0)"},               // overlong "/"
-        {1252, "\xE0\x80\xAF", "not UTF-8 (byte 0xE0 at offset 0)"},           // overlong "/"
-        {1252, "\xED\xA0\x80", "not UTF-8 (byte 0xED at offset 0)"},           // a surrogate
-        {1252, "\xF4\x90\x80\x80", "not UTF-8 (byte 0xF4 at offset 0)"},       // past U+10FFFF
-        {1252, "\xDC" "ber.txt", "not UTF-8 (byte 0xDC at offset 0)"},         // 1252 bytes already
+        {1252, "Quill\xFF.exe", "ENotUtf8: not UTF-8 (byte 0xFF at offset 5)"},
+        {1252, "ab\xC3", "ENotUtf8: not UTF-8 (byte 0xC3 at offset 2)"},                 // cut short
+        {1252, "\xC3(", "ENotUtf8: not UTF-8 (byte 0xC3 at offset 0)"},                  // no continuation
+        {1252, "\xC0\xAF", "ENotUtf8: not UTF-8 (byte 0xC0 at offset 0)"},               // overlong "/"
+        {1252, "\xE0\x80\xAF", "ENotUtf8: not UTF-8 (byte 0xE0 at offset 0)"},           // overlong "/"
+        {1252, "\xED\xA0\x80", "ENotUtf8: not UTF-8 (byte 0xED at offset 0)"},           // a surrogate
+        {1252, "\xF4\x90\x80\x80", "ENotUtf8: not UTF-8 (byte 0xF4 at offset 0)"},       // past U+10FFFF
+        {1252, "\xDC" "ber.txt", "ENotUtf8: not UTF-8 (byte 0xDC at offset 0)"},         // 1252 bytes already
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(CodePage(c.page), c.utf8), c.message) << c.utf8;
 }
@@ -112,12 +114,14 @@ TEST(CodePages, UpperCaseFoldsThePagesOwnLetters) {
 TEST(CodePages, OnlyTheSingleByteWindowsPagesAreSupported) {
     for (int number : kPages) EXPECT_EQ(CodePage(number).Number(), number);
     EXPECT_EQ(CodePage().Number(), 1252);
-    for (int number : {0, 437, 850, 932, 1200, 1249, 1259, 65001}) EXPECT_THROW(CodePage{number}, EUnsupportedCodePage) << number;
+    for (int number : {0, 437, 850, 932, 1200, 1249, 1259, 65001})
+        EXPECT_THROW(CodePage{number}, EUnsupportedCodePage) << number;
     try {
         static_cast<void>(CodePage(932));
         FAIL();
     } catch (const EUnsupportedCodePage& e) {
-        EXPECT_EQ(e.Message(), "code page 932 is not supported (874 and 1250 to 1258, the single-byte Windows code pages)");
+        EXPECT_EQ(e.Message(),
+                  "code page 932 is not supported (874 and 1250 to 1258, the single-byte Windows code pages)");
     }
 }
 

@@ -9,7 +9,8 @@ core=(build-essential cmake ninja-build pkg-config git
       libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
       clang libclang-rt-14-dev)
 extra=(lhasa jlha-utils default-jre-headless default-jdk-headless
-       wine wine64 xvfb xauth imagemagick liblnk-utils icoutils xdotool)
+       wine wine64 xvfb xauth imagemagick liblnk-utils icoutils xdotool
+       osslsigncode openssl)
 bench=(nsis eatmydata strace)
 
 want=("${core[@]}")

@@ -10,6 +10,7 @@
 #include "apps/setuppack/ProductIni.h"
 #include "apps/setuppack/StubLocator.h"
 #include "format/ResourceNames.h"
+#include "pe/CertificateTable.h"
 #include "pe/PeErrors.h"
 #include "pe/PeImage.h"
 #include "pe/PeResourceEditor.h"
@@ -28,18 +29,33 @@ std::vector<uint8_t> ReadStub(const std::string& path, const std::string& arch, 
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-std::vector<uint8_t> WithResources(std::vector<uint8_t> stub, const std::string& stubPath, const Product& product,
-                                   std::vector<uint8_t> archive) {
+// Runs a step on the stub's image, its PE errors named with the stub.
+template <typename Step>
+auto OnStub(const std::string& stubPath, Step step) {
     try {
-        pe::PeResourceEditor editor(std::move(stub));
-        editor.Set(kSetupSettingsResourceType, kSetupSettingsResourceName, Bytes(product.settingsIni));
-        editor.Set(kArchiveResourceType, kArchiveResourceName, std::move(archive));
-        return editor.Write();
+        return step();
     } catch (const EPeFormatError& error) {
         throw Exception("stub \"" + stubPath + "\": " + error.Message());
     } catch (const EPeUnsupportedImage& error) {
         throw Exception("stub \"" + stubPath + "\": " + error.Message());
     }
+}
+
+// A signed stub (a signed setup built again, or a signed setup.exe) loses its signature before its
+// resources change: the signature could only fail on the new bytes, and the output is signed anew. A
+// certificate table that is not the file's last bytes is refused rather than cut with what follows it.
+bool DropSignature(std::vector<uint8_t>& stub, const std::string& stubPath) {
+    return OnStub(stubPath, [&] { return pe::RemoveCertificateTable(stub); });
+}
+
+std::vector<uint8_t> WithResources(std::vector<uint8_t> stub, const std::string& stubPath, const Product& product,
+                                   std::vector<uint8_t> archive) {
+    return OnStub(stubPath, [&] {
+        pe::PeResourceEditor editor(std::move(stub));
+        editor.Set(kSetupSettingsResourceType, kSetupSettingsResourceName, Bytes(product.settingsIni));
+        editor.Set(kArchiveResourceType, kArchiveResourceName, std::move(archive));
+        return editor.Write();
+    });
 }
 
 }  // namespace
@@ -52,6 +68,7 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
                              "program that is not there\n", options.productFile.c_str());
     const std::string stubPath = options.stub.empty() ? FindStub(options.arch) : options.stub;
     std::vector<uint8_t> stub = ReadStub(stubPath, options.arch, options.stub.empty() || options.archGiven);
+    const bool signatureDropped = DropSignature(stub, stubPath);
     // Made before the packing, so that an output that cannot be written fails at once; it takes the
     // output's name only once it is complete.
     AtomicOutputFile output(options.output);
@@ -61,6 +78,8 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
 
     output.Out().WriteBuffer(image.data(), static_cast<int32_t>(image.size()));
     output.Commit();
+    if (signatureDropped)
+        std::fprintf(out, "setuppack: removed the stub's Authenticode signature; sign %s again\n", options.output.c_str());
     std::fprintf(out, "%s: %s, %zu files, %lld bytes packed into %zu (%s); stub %s\n", options.output.c_str(),
                  CodePage(product.codePage).ToUtf8Shown(product.settings.CaptionName).c_str(), product.files.size(),
                  static_cast<long long>(archive.expandedSize), packed, MethodName(product.method).c_str(),

@@ -2,7 +2,8 @@
 // setuppack build: a product's setup program from its product file, without a compiler. A copy of the
 // prebuilt setup program (the stub) gets two resources: "SETUPINI"/"SETTINGS", the settings the setup
 // reads at start-up, and "TCOMPRESS"/"DATA", the archive of the product's files. Resources of those
-// names already in the stub (a setup program built before) are replaced, never doubled.
+// names already in the stub (a setup program built before) are replaced, never doubled. A signed stub
+// loses its Authenticode signature first (the tool says so): the output is to be signed anew.
 #include <cstdio>
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "apps/setuppack/BuildCommand.h"
 #include "apps/setuppack/IniLines.h"
@@ -12,6 +13,7 @@
 #include "apps/setuppack/ProductIni.h"
 #include "apps/setuppack/StubLocator.h"
 #include "archive/ArchiveFormat.h"
+#include "pe/CertificateTable.h"
 #include "pe/PeResources.h"
 #include "format/SetupSettingsIni.h"
 #include "unit/PeFixtures.h"
@@ -230,16 +232,24 @@ protected:
         product = Put("quill.ini", std::string(kSetup) + "[Files]\nSource=payload\nSource=bin/unnorv.exe\n");
         output = (dir / "Setup.exe").string();
     }
-    void Build(const std::string& fromStub, const std::string& arch = "win64", bool archGiven = false) {
+    // What the build printed.
+    std::string Build(const std::string& fromStub, const std::string& arch = "win64", bool archGiven = false) {
         BuildOptions options;
         options.productFile = product;
         options.output = output;
         options.stub = fromStub;
         options.arch = arch;
         options.archGiven = archGiven;
-        std::FILE* out = std::tmpfile();
-        RunBuild(options, out);
-        std::fclose(out);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
+        RunBuild(options, out.get());
+        std::rewind(out.get());
+        std::string printed;
+        for (int c = std::fgetc(out.get()); c != EOF; c = std::fgetc(out.get())) printed.push_back(static_cast<char>(c));
+        return printed;
+    }
+    void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
     }
     size_t Count(const std::vector<uint8_t>& image, const std::string& type) {
         size_t count = 0;
@@ -286,6 +296,41 @@ TEST_F(BuildSetup, AFailedBuildLeavesTheOutputAlone) {
     std::string text;
     in >> text;
     EXPECT_EQ(text, "previous");
+}
+
+// A signed stub, and a signed setup built again over itself, give the bytes that the unsigned one gives:
+// the signature is dropped and the build says so, once. A certificate table that other bytes follow is
+// refused, naming the stub, and nothing is written.
+TEST_F(BuildSetup, ASignedStubOrSetupLosesItsSignatureAndTheBuildSaysSo) {
+    const std::string dropped = "setuppack: removed the stub's Authenticode signature; sign " + output + " again\n";
+    const std::string unsignedPrint = Build(stub);
+    EXPECT_EQ(unsignedPrint.find("signature"), std::string::npos) << unsignedPrint;
+    const auto unsignedBuild = test::ReadFileBytes(output);
+
+    const std::string signedStub = (dir / "signed-stub.exe").string();
+    Write(signedStub, test::WithCertificateTable(test::ReadFileBytes(stub), 1500));
+    const std::string printed = Build(signedStub);
+    EXPECT_EQ(printed.find(dropped), 0u) << printed;
+    EXPECT_EQ(printed.find("signature", dropped.size()), std::string::npos) << printed;
+    EXPECT_EQ(test::ReadFileBytes(output), unsignedBuild);
+
+    Write(output, test::WithCertificateTable(unsignedBuild, 2000));
+    EXPECT_EQ(Build(output).find(dropped), 0u);
+    EXPECT_EQ(test::ReadFileBytes(output), unsignedBuild);
+    EXPECT_FALSE(pe::FindCertificateTable(unsignedBuild));
+
+    auto trailing = test::WithCertificateTable(test::ReadFileBytes(stub), 1500);
+    trailing.insert(trailing.end(), {'m', 'o', 'r', 'e', ' ', 'd', 'a', 't'});
+    Write(signedStub, trailing);
+    fs::remove(output);
+    try {
+        Build(signedStub);
+        ADD_FAILURE() << "built";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).find("stub \"" + signedStub + "\": PE image has 8 bytes after its certificate table"),
+                  0u) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST_F(BuildProduct, TheStubIsLookedForBesideTheToolThenInTheInstalledTreeThenInTheSourceTree) {

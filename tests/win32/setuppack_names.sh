@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# setuppack.exe and names outside ASCII under Wine, whose ANSI code page is 1252 here. The Windows tool
+# finds files through std::filesystem (UTF-16) and opens them through the ANSI functions: create packs
+# "Über.txt" and "Ördner\Ä€.txt" as 1252 bytes; list and extract without --code-page take the names'
+# bytes as the system's, as the setup does; with --code-page they convert from that page to the system's
+# and refuse a name the system's page cannot hold.
+# Usage: setuppack_names.sh SOURCE_DIR WORK_DIR [setuppack.exe]
+# Without the program's path it is built with the win64 preset into WORK_DIR/build.
+# Exits 77 (skipped) when Wine or the MinGW compiler is missing.
+set -euo pipefail
+src=$(cd "$1" && pwd)
+work=$2
+exe=${3:-}
+wine=/usr/lib/wine/wine64
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+[ -x "$wine" ] || skip "no $wine"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+if [ -z "$exe" ]; then
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "no x86_64-w64-mingw32-g++-posix"
+  (cd "$src" && cmake --preset win64 -B "$work/build" >"$work/configure.log" 2>&1) ||
+    { cat "$work/configure.log"; fail "configure"; }
+  cmake --build "$work/build" --target setuppack -j2 >"$work/build.log" 2>&1 ||
+    { tail -40 "$work/build.log"; fail "build"; }
+  exe=$work/build/bin/setuppack.exe
+fi
+[ -f "$exe" ] || fail "no $exe"
+exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$WINEPREFIX"
+stop_wine() { "${wine%/*}/wineserver" -k >/dev/null 2>&1 || true; }
+trap stop_wine EXIT
+"$wine" wineboot -i >"$work/wineboot.log" 2>&1 </dev/null || { cat "$work/wineboot.log"; fail "wineboot"; }
+"$wine" reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP >"$work/acp.txt" 2>&1 </dev/null || true
+grep -q 'ACP.*1252' "$work/acp.txt" || skip "the prefix's ANSI code page is not 1252: $(tr -d '\r' <"$work/acp.txt")"
+
+# tool NAME ARGS...: setuppack.exe with ARGS; its output, read as 1252, in WORK_DIR/NAME.out; its status
+# in $status.
+tool() {
+  local name=$1
+  shift
+  set +e
+  (cd "$work" && "$wine" "$exe" "$@" >"$work/$name.raw" 2>&1 </dev/null)
+  status=$?
+  set -e
+  iconv -f CP1252 -t UTF-8 "$work/$name.raw" | tr -d '\r' >"$work/$name.out"
+  sed "s/^/    $name: /" "$work/$name.out"
+}
+holds() { LC_ALL=C grep -qaF -- "$(printf "$2")" "$1"; }
+cd "$work"
+rm -rf west nordic out-*
+mkdir -p west/Ördner nordic
+printf 'umlaut\n' >west/Über.txt
+printf 'nested\n' >'west/Ördner/Ä€.txt'
+printf 'nordic\n' >nordic/Ø.txt
+
+echo "--- create and list in 1252"
+tool create create -m non west.arc west
+[ $status -eq 0 ] || fail "create west.arc"
+holds west.arc '\xdcber.txt' || fail "Über.txt is not stored as 1252 bytes"
+holds west.arc '\xd6rdner\\\xc4\x80.txt' || fail "Ördner\\Ä€.txt is not stored as 1252 bytes"
+tool list list west.arc
+grep -q ' Über\.txt$' list.out && grep -qF ' Ördner\Ä€.txt' list.out || fail "list does not show the names"
+
+echo "--- extract writes the Windows names"
+tool extract extract -C out-west west.arc
+[ $status -eq 0 ] || fail "extract west.arc"
+cmp west/Über.txt out-west/Über.txt && cmp 'west/Ördner/Ä€.txt' 'out-west/Ördner/Ä€.txt' || fail "extracted names"
+
+echo "--- another code page: bytes as the system's, or converted with --code-page"
+tool create-nordic create --code-page 1257 nordic.arc nordic  # Ø is 0xA8 in 1257, 0xD8 in 1252
+[ $status -eq 0 ] || fail "create --code-page 1257"
+holds nordic.arc '\xa8.txt' || fail "Ø.txt is not stored as 1257 bytes"
+tool extract-bytes extract -C out-bytes nordic.arc
+[ -f 'out-bytes/¨.txt' ] || fail "without --code-page the byte 0xA8 is not the system's ¨: $(ls out-bytes)"
+tool extract-1257 extract --code-page 1257 -C out-1257 nordic.arc
+cmp nordic/Ø.txt out-1257/Ø.txt || fail "extract --code-page 1257: $(ls out-1257)"
+tool extract-1251 extract --code-page 1251 -C out-1251 west.arc  # 0xDC is Ь in 1251
+[ $status -eq 1 ] && grep -q "the system's code page 1252 cannot hold this name" extract-1251.out ||
+  fail "a name the system's code page cannot hold was not refused (status $status)"
+[ ! -e out-1251 ] || [ -z "$(ls -A out-1251)" ] || fail "extract wrote files before refusing"
+echo "setuppack names checks passed"

@@ -1,11 +1,14 @@
 // Arbitrary bytes as a PE image: finding and listing resources either succeeds or raises EPeFormatError,
 // and never reads outside the bytes. Where the image can be rewritten, the new image must hold the
-// resource that was set and every other resource unchanged.
+// resource that was set and every other resource unchanged. Removing a certificate table, as the builder
+// does first, either leaves a shorter image with no table and the same resources, or raises and leaves
+// the image as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "pe/CertificateTable.h"
 #include "pe/PeErrors.h"
 #include "pe/PeResourceEditor.h"
 #include "pe/PeResources.h"
@@ -37,6 +40,25 @@ void RewriteAndCheck(const std::vector<uint8_t>& image, const std::vector<sp::pe
     Require(after.size() == others + 1);
 }
 
+void RemoveSignatureAndCheck(const std::vector<uint8_t>& image, const std::vector<sp::pe::PeResource>& before) {
+    std::vector<uint8_t> stripped = image;
+    try {
+        if (!sp::pe::RemoveCertificateTable(stripped)) {
+            Require(stripped == image);
+            return;
+        }
+    } catch (const sp::EPeFormatError&) {
+        Require(stripped == image);
+        return;
+    } catch (const sp::EPeUnsupportedImage&) {
+        Require(stripped == image);
+        return;
+    }
+    Require(stripped.size() < image.size());
+    Require(!sp::pe::FindCertificateTable(stripped));
+    Require(sp::pe::ReadPeResources(stripped).size() == before.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         std::vector<sp::pe::PeResource> resources = sp::pe::ReadPeResources(image);
+        RemoveSignatureAndCheck(image, resources);
         RewriteAndCheck(image, resources);
     } catch (const sp::EPeFormatError&) {
     }

@@ -20,13 +20,18 @@ struct BoolKey {
     bool TSetupControl::*field;
 };
 
-const std::array<StringKey, 6> kStringKeys = {{
+const std::array<StringKey, 11> kStringKeys = {{
     {"ProgramName", &TSetupControl::ProgramName},
     {"CaptionName", &TSetupControl::CaptionName},
     {"TargetPath", &TSetupControl::TargetPath},
     {"ExeName", &TSetupControl::ExeName},
     {"HelpFile", &TSetupControl::HelpFile},
     {"Uninstaller", &TSetupControl::Uninstaller},
+    {"RunProgramText", &TSetupControl::RunProgramText},
+    {"AccountText", &TSetupControl::AccountText},
+    {"Publisher", &TSetupControl::Publisher},
+    {"DisplayVersion", &TSetupControl::DisplayVersion},
+    {"URLInfoAbout", &TSetupControl::URLInfoAbout},
 }};
 const std::array<BoolKey, 5> kBoolKeys = {{
     {"Custom", &TSetupControl::Custom},
@@ -35,6 +40,9 @@ const std::array<BoolKey, 5> kBoolKeys = {{
     {"ShortcutStartMenu", &TSetupControl::ShortcutStartMenu},
     {"RegisterExt", &TSetupControl::RegisterExt},
 }};
+constexpr const char* kEstimatedSizeKey = "EstimatedSize";
+constexpr const char* kCreatedFileKey = "CreatedFile";
+constexpr const char* kNotInNames = "/:*?\"<>|";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -61,6 +69,16 @@ bool ParseBool(const std::string& value, size_t lineNumber, const std::string& k
     Fail(lineNumber, "\"" + value + "\" is not a Boolean value of " + key);
 }
 
+uint32_t ParseKilobytes(const std::string& value, size_t lineNumber) {
+    uint64_t number = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9' || (number = number * 10 + static_cast<uint64_t>(c - '0')) > UINT32_MAX)
+            Fail(lineNumber, "\"" + value + "\" is not a size in KB (0 to 4294967295) of " + kEstimatedSizeKey);
+    }
+    if (value.empty()) Fail(lineNumber, std::string(kEstimatedSizeKey) + " is empty");
+    return static_cast<uint32_t>(number);
+}
+
 void CheckWritable(const std::string& key, const std::string& value) {
     if (value.find_first_of("\r\n") != std::string::npos)
         throw ESetupSettings("Setup setting " + key + " holds a line break");
@@ -68,16 +86,56 @@ void CheckWritable(const std::string& key, const std::string& value) {
         throw ESetupSettings("Setup setting " + key + " begins or ends with a blank");
 }
 
-// Stores one key=value of [Setup]; false when the key is not a setting.
-bool Assign(TSetupControl& settings, const std::string& key, const std::string& value, size_t lineNumber) {
-    for (const auto& entry : kStringKeys)
-        if (SameTextAscii(key, entry.name)) return settings.*entry.field = value, true;
-    for (const auto& entry : kBoolKeys)
-        if (SameTextAscii(key, entry.name)) return settings.*entry.field = ParseBool(value, lineNumber, entry.name), true;
-    return false;
-}
+// Reads one [Setup] section's keys into the settings, line by line.
+class SetupSection {
+public:
+    explicit SetupSection(TSetupControl& settings) : settings_(settings) {}
+
+    void Take(const std::string& key, const std::string& value, size_t lineNumber) {
+        const bool list = SameTextAscii(key, kCreatedFileKey);
+        if (!list && !seen_.insert(AsciiUpper(key)).second) Fail(lineNumber, "setting " + key + " given twice");
+        if (list) return AddCreatedFile(value, lineNumber);
+        if (SameTextAscii(key, kEstimatedSizeKey)) return void(settings_.EstimatedSize = ParseKilobytes(value, lineNumber));
+        for (const auto& entry : kStringKeys)
+            if (SameTextAscii(key, entry.name)) return void(settings_.*entry.field = value);
+        for (const auto& entry : kBoolKeys)
+            if (SameTextAscii(key, entry.name))
+                return void(settings_.*entry.field = ParseBool(value, lineNumber, entry.name));
+        Fail(lineNumber, "unknown setting " + key);
+    }
+
+private:
+    void AddCreatedFile(const std::string& name, size_t lineNumber) {
+        if (!sawCreatedFile_) settings_.CreatedFiles.clear();
+        sawCreatedFile_ = true;
+        if (name.empty()) return;
+        if (const std::string fault = CreatedFileFault(name); !fault.empty())
+            Fail(lineNumber, std::string(kCreatedFileKey) + " \"" + name + "\" " + fault);
+        settings_.CreatedFiles.push_back(name);
+    }
+
+    TSetupControl& settings_;
+    std::set<std::string> seen_;
+    bool sawCreatedFile_ = false;
+};
 
 }  // namespace
+
+std::string CreatedFileFault(const std::string& name) {
+    if (name.empty()) return "names no file";
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string(kNotInNames).find(c) != std::string::npos)
+            return "cannot hold any of " + std::string(kNotInNames) + " (folders are separated by \\)";
+    size_t start = 0;
+    while (true) {
+        const size_t end = name.find('\\', start);
+        const std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..")
+            return "must name a file below the destination, folders separated by one \\";
+        if (end == std::string::npos) return "";
+        start = end + 1;
+    }
+}
 
 std::string WriteSetupIni(const TSetupControl& settings) {
     std::string text = "[Setup]\r\n";
@@ -86,13 +144,21 @@ std::string WriteSetupIni(const TSetupControl& settings) {
         text += std::string(entry.name) + "=" + settings.*entry.field + "\r\n";
     }
     for (const auto& entry : kBoolKeys) text += std::string(entry.name) + "=" + (settings.*entry.field ? "1" : "0") + "\r\n";
+    text += std::string(kEstimatedSizeKey) + "=" + std::to_string(settings.EstimatedSize) + "\r\n";
+    for (const auto& name : settings.CreatedFiles) {
+        CheckWritable(kCreatedFileKey, name);
+        if (const std::string fault = CreatedFileFault(name); !fault.empty())
+            throw ESetupSettings("Setup setting " + std::string(kCreatedFileKey) + " \"" + name + "\" " + fault);
+        text += std::string(kCreatedFileKey) + "=" + name + "\r\n";
+    }
+    if (settings.CreatedFiles.empty()) text += std::string(kCreatedFileKey) + "=\r\n";
     return text;
 }
 
 TSetupControl ParseSetupIni(const std::string& text) {
     TSetupControl settings;
+    SetupSection setup(settings);
     bool inSetup = false, sawSetup = false;
-    std::set<std::string> seen;
     const auto lines = Lines(text);
     for (size_t index = 0; index < lines.size(); ++index) {
         const size_t lineNumber = index + 1;
@@ -107,9 +173,7 @@ TSetupControl ParseSetupIni(const std::string& text) {
         if (!inSetup) continue;
         const size_t equals = line.find('=');
         if (equals == std::string::npos) Fail(lineNumber, "expected key=value");
-        const std::string key = TrimBlanks(line.substr(0, equals));
-        if (!seen.insert(AsciiUpper(key)).second) Fail(lineNumber, "setting " + key + " given twice");
-        if (!Assign(settings, key, TrimBlanks(line.substr(equals + 1)), lineNumber)) Fail(lineNumber, "unknown setting " + key);
+        setup.Take(TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1)), lineNumber);
     }
     if (!sawSetup) throw ESetupSettings("Setup settings: no [Setup] section");
     return settings;

@@ -36,6 +36,76 @@ TEST(SetupSettings, IniTextRoundTrips) {
     EXPECT_EQ(ParseSetupIni(text), settings);
 }
 
+TEST(SetupSettings, IniTextRoundTripsTheProductTextsCreatedFilesAndAppsAndFeaturesValues) {
+    TSetupControl settings;
+    settings.ProgramName = "Quillmate";
+    settings.RunProgramText = "Start Quillmate = now";
+    settings.AccountText = "";
+    settings.Publisher = "Quillmate Software";
+    settings.DisplayVersion = "3.1";
+    settings.URLInfoAbout = "https://quillmate.example/?a=b";
+    settings.EstimatedSize = 4294967295u;
+    settings.CreatedFiles = {"quill.ini", "logs\\today.log", "with blank.txt"};
+    const std::string text = WriteSetupIni(settings);
+    EXPECT_NE(text.find("EstimatedSize=4294967295\r\nCreatedFile=quill.ini\r\nCreatedFile=logs\\today.log\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(ParseSetupIni(text), settings);
+
+    // No created files at all: one empty line says so, and reads back as none (not Norvane's three).
+    settings.CreatedFiles.clear();
+    EXPECT_NE(WriteSetupIni(settings).find("\r\nCreatedFile=\r\n"), std::string::npos);
+    EXPECT_EQ(ParseSetupIni(WriteSetupIni(settings)), settings);
+    // The compiled-in settings, Norvane's three files among them, read back as they are too.
+    EXPECT_EQ(ParseSetupIni(WriteSetupIni(TSetupControl{})), TSetupControl{});
+}
+
+TEST(SetupSettings, NewKeysLeftOutKeepTheCompiledInValuesAndCreatedFilesReplaceThemWhole) {
+    const TSetupControl compiledIn;
+    EXPECT_EQ(compiledIn.CreatedFiles, (std::vector<std::string>{"norvane.ini", "norvane.log", "sites.ini"}));
+    EXPECT_EQ(compiledIn.AccountText, "Enter your username and password for the Kelmar FTP server");
+    EXPECT_EQ(RunProgramCaption(compiledIn), "Run Norvane now");
+    EXPECT_EQ(AccountCaption(compiledIn), "Enter your username and password for the Kelmar FTP server");
+    EXPECT_FALSE(HasAppsAndFeaturesInfo(compiledIn));
+    EXPECT_EQ(compiledIn.EstimatedSize, 0u);
+
+    const auto old = ParseSetupIni("[Setup]\r\nProgramName=Quillmate\r\nCustom=True\r\n");  // an older build's text
+    EXPECT_EQ(old.CreatedFiles, compiledIn.CreatedFiles);
+    EXPECT_EQ(RunProgramCaption(old), "Run Quillmate now");
+    EXPECT_EQ(AccountCaption(old), compiledIn.AccountText);
+
+    const auto some = ParseSetupIni("[Setup]\nProgramName=Q\nAccountText=\ncreatedfile = a.ini\nCreatedFile=\nCREATEDFILE=b\\c.log\n");
+    EXPECT_EQ(some.CreatedFiles, (std::vector<std::string>{"a.ini", "b\\c.log"}));
+    EXPECT_EQ(AccountCaption(some), "Enter your username and password for the Q server");
+
+    for (const char* given : {"Publisher=P", "DisplayVersion=1", "URLInfoAbout=u"})
+        EXPECT_TRUE(HasAppsAndFeaturesInfo(ParseSetupIni(std::string("[Setup]\n") + given + "\n"))) << given;
+}
+
+TEST(SetupSettings, CreatedFilesMustBeNamesBelowTheDestination) {
+    const struct {
+        const char* name;
+        bool good;
+    } cases[] = {
+        {"norvane.ini", true},       {"logs\\today.log", true}, {"a b\\c d.txt", true},  {"..\\win.ini", false},
+        {"logs\\..\\..\\x", false}, {".\\x", false},           {"\\boot.ini", false},     {"C:\\x.ini", false},
+        {"x.ini:stream", false},     {"logs\\", false},         {"a\\\\b", false},         {"logs/today.log", false},
+        {"a*.log", false},           {"a\"b", false},             {"a\tb", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CreatedFileFault(c.name).empty(), c.good) << c.name;
+        const std::string text = std::string("[Setup]\nCreatedFile=") + c.name + "\n";
+        if (c.good) {
+            EXPECT_EQ(ParseSetupIni(text).CreatedFiles, std::vector<std::string>{c.name});
+        } else {
+            EXPECT_THROW(ParseSetupIni(text), ESetupSettings) << c.name;
+            TSetupControl settings;
+            settings.CreatedFiles = {c.name};
+            EXPECT_THROW(WriteSetupIni(settings), ESetupSettings) << c.name;
+        }
+    }
+}
+
 TEST(SetupSettings, ReadsHandWrittenIniWithOtherSectionsAndWords) {
     const auto settings = ParseSetupIni(
         "; the product\n[Files]\nSource=payload/README.TXT\nnot a setting line\n"
@@ -54,6 +124,10 @@ TEST(SetupSettings, RefusesWhatItCannotRead) {
         "[Setup]\nCustom=yes\n",               // not a Boolean
         "[Setup]\nProgramName\n",              // no '='
         "[Setup\nProgramName=X\n",             // broken section
+        "[Setup]\nEstimatedSize=12 KB\n",      // not a number
+        "[Setup]\nEstimatedSize=4294967296\n", // too large for the registry's number
+        "[Setup]\nEstimatedSize=\n",
+        "[Setup]\nPublisher=A\npublisher=B\n",  // repeated
     };
     for (const char* text : texts) EXPECT_THROW(ParseSetupIni(text), ESetupSettings) << text;
     TSetupControl settings;

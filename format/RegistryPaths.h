@@ -12,6 +12,15 @@ inline constexpr const char* kAppPathsKeyPrefix = "Software\\Microsoft\\Windows\
 // Values of the uninstall entry.
 inline constexpr const char* kDisplayNameValue = "DisplayName";
 inline constexpr const char* kUninstallStringValue = "UninstallString";
+// What Apps & Features shows besides the name, when the product gives a publisher, version or address.
+inline constexpr const char* kPublisherValue = "Publisher";
+inline constexpr const char* kDisplayVersionValue = "DisplayVersion";
+inline constexpr const char* kUrlInfoAboutValue = "URLInfoAbout";
+inline constexpr const char* kDisplayIconValue = "DisplayIcon";
+inline constexpr const char* kInstallLocationValue = "InstallLocation";
+inline constexpr const char* kEstimatedSizeValue = "EstimatedSize";  // REG_DWORD, KB
+inline constexpr const char* kNoModifyValue = "NoModify";            // REG_DWORD 1: no "Change" button
+inline constexpr const char* kNoRepairValue = "NoRepair";            // REG_DWORD 1: no "Repair" button
 
 // HKEY_CLASSES_ROOT: the ftp protocol's entries, written only where the system has them.
 inline constexpr const char* kFtpDefaultIconKey = "ftp\\DefaultIcon";

@@ -81,9 +81,8 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
 
     report_.EndProgress();
 
-    WriteLog(kLogCreateFile, DestDir + "norvane.ini");
-    WriteLog(kLogCreateFile, DestDir + "norvane.log");
-    WriteLog(kLogCreateFile, DestDir + "sites.ini");
+    // The files the program makes itself, for the uninstaller (Norvane's three unless the product says).
+    for (const auto& name : settings_.CreatedFiles) WriteLog(kLogCreateFile, DestDir + name);
     WriteLog(kLogInstallCompleted, Now());
     LogFile->Close();
     LogFile.reset();

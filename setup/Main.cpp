@@ -97,6 +97,8 @@ void TfrmMain::WMStartSetup() {
                                  " on your computer.");
     wizard.lblFinish.SetCaption(name + " has been successfully installed on your computer.  You can run it by "
                                        "double-clicking on its icon.");
+    wizard.Label10.SetCaption(AccountCaption(SetupControl));
+    wizard.chkRunProgram.SetCaption(RunProgramCaption(SetupControl));
     wizard.pnlPath.Hide();
     wizard.pnlCustom.Hide();
     wizard.pnlFinish.Hide();

@@ -6,6 +6,7 @@
 #include "format/RegistryPaths.h"
 #include "platform/Processes.h"
 #include "platform/RegistryAccessor.h"
+#include "setup/AppsAndFeaturesValues.h"
 #include "setup/InstallEngine.h"
 #include "setup/InstallErrors.h"
 
@@ -55,6 +56,7 @@ void InstallEngine::CreateRegistryEntries(const std::string& DestDir) {
             // log's path follows unquoted, as the whole rest of the command line.
             registry.WriteString(kUninstallStringValue,
                                  QuoteProgramPath(winDir_ + "unnorv.exe") + " " + DestDir + kInstallLogName);
+            if (HasAppsAndFeaturesInfo(settings)) WriteAppsAndFeaturesValues(registry, settings, DestDir);
         });
 
         keyPath = kAppPathsKeyPrefix + settings.ExeName;

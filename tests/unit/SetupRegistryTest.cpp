@@ -2,6 +2,8 @@
 // no rights under HKEY_LOCAL_MACHINE, the shortcut question's answers, switches off, a missing shell folder.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/SimWindows.h"
 
 namespace sp::test {
@@ -137,6 +139,93 @@ TEST_F(SetupRegistry, AMissingShellFolderEndsTheRunAfterTheLinksMadeBeforeIt) {
                                                 "CreateFile: C:\\WINDOWS\\Start Menu\\Programs\\Norvane.lnk"}));
     EXPECT_TRUE(windows->Copy().Visible());
     EXPECT_FALSE(windows->Wizard().Visible());
+}
+
+// The values of the uninstall entry by name, "type:data" (the data of a number as its decimal value).
+std::map<std::string, std::string> EntryValues(const sim::SimRegistry& registry, const std::string& key) {
+    std::map<std::string, std::string> values;
+    for (const auto& entry : registry.ReadBack()) {
+        if (entry.root != HKLM || !SameTextAscii(entry.keyPath, key)) continue;
+        const auto number = sim::DWordValue(entry.value);
+        values[entry.name] = number ? "dword:" + std::to_string(*number)
+                                    : (entry.value.type == sim::SimValueType::String ? "sz:" : "other:") + entry.value.data;
+    }
+    return values;
+}
+
+// Another product's setup (what setuppack builds from the Quillmate product file): its log names no file
+// of Norvane's, and its uninstall entry carries the Apps & Features values, the size and the two switches
+// as numbers.
+TEST_F(SetupRegistry, AnotherProductsRunLogsItsOwnFilesAndFillsItsAppsAndFeaturesEntry) {
+    const std::string dest = "C:\\Program Files\\Quillmate FTP\\";
+    TSetupControl settings;
+    settings.ProgramName = "Quillmate";
+    settings.CaptionName = "Quillmate FTP 3.1";
+    settings.TargetPath = "%\\Quillmate FTP";
+    settings.ExeName = "Quill.exe";
+    settings.ShortcutSendTo = false;
+    settings.RegisterExt = false;
+    settings.AccountText.clear();
+    settings.CreatedFiles = {"quill.ini", "logs\\quill.log"};
+    settings.Publisher = "Quillmate Software";
+    settings.DisplayVersion = "3.1";
+    settings.URLInfoAbout = "https://quillmate.example/";
+    settings.EstimatedSize = 7;
+    windows->resources.Add("TCOMPRESS", "DATA",
+                           MakeArchive({{"Quill.exe", {'M', 'Z'}}, {"docs\\README.TXT", {'r'}}, {"unnorv.exe", {'M', 'Z'}}}));
+    windows->fs.MakeDirectories(dest + ".");
+    windows->SetSettingsResource(settings);
+    windows->StartSetup();
+    windows->Install({ModalAnswer::No, ModalAnswer::Yes});
+
+    EXPECT_EQ(windows->Lines(dest + "install.log"), (std::vector<std::string>{
+                                                       "*** Install started: 11/8/2000 10:13:48 AM",
+                                                       "AppName: Quillmate",
+                                                       "Copy: " + dest + "Quill.exe",
+                                                       "Copy: " + dest + "docs\\README.TXT",
+                                                       "RegKey: Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quill.exe",
+                                                       "CreateFile: C:\\WINDOWS\\Start Menu\\Programs\\Quillmate.lnk",
+                                                       "CreateFile: C:\\WINDOWS\\Desktop\\Quillmate.lnk",
+                                                       "CreateFile: " + dest + "quill.ini",
+                                                       "CreateFile: " + dest + "logs\\quill.log",
+                                                       "*** Install Completed: 11/8/2000 10:14:02 AM",
+                                                   }));
+    EXPECT_EQ(EntryValues(windows->registry, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillmate"),
+              (std::map<std::string, std::string>{
+                  {"DisplayName", "sz:Quillmate"},
+                  {"UninstallString", "sz:\"C:\\WINDOWS\\unnorv.exe\" " + dest + "install.log"},
+                  {"DisplayVersion", "sz:3.1"},
+                  {"Publisher", "sz:Quillmate Software"},
+                  {"URLInfoAbout", "sz:https://quillmate.example/"},
+                  {"DisplayIcon", "sz:" + dest + "Quill.exe"},
+                  {"InstallLocation", "sz:C:\\Program Files\\Quillmate FTP"},
+                  {"EstimatedSize", "dword:7"},
+                  {"NoModify", "dword:1"},
+                  {"NoRepair", "dword:1"},
+              }));
+}
+
+// Without any of Publisher, DisplayVersion and URLInfoAbout the entry is as it always was, whatever size
+// the settings carry; any one of them is written with the icon, folder, size and the two switches (the
+// other two, empty, are left out).
+TEST_F(SetupRegistry, TheAppsAndFeaturesValuesComeWithAnyOfTheirThreeSettingsOnly) {
+    for (const char* given : {"", "Publisher", "DisplayVersion", "URLInfoAbout"}) {
+        windows = std::make_unique<SimWindows>();
+        TSetupControl settings;
+        settings.EstimatedSize = 12;
+        if (std::string(given) == "Publisher") settings.Publisher = "Kelmar";
+        if (std::string(given) == "DisplayVersion") settings.DisplayVersion = "2.70";
+        if (std::string(given) == "URLInfoAbout") settings.URLInfoAbout = "http://kelmar.example/";
+        Start(settings);
+        windows->Install({ModalAnswer::No, ModalAnswer::No});
+        const auto values = EntryValues(windows->registry, kUninstallKey);
+        EXPECT_EQ(values.size(), *given ? 8u : 2u) << given;  // the one given, the five that come with it
+        EXPECT_EQ(values.count("EstimatedSize"), *given ? 1u : 0u) << given;
+        if (*given) {
+            EXPECT_EQ(values.at("InstallLocation"), "sz:C:\\Program Files\\Norvane") << given;
+        }
+        EXPECT_EQ(Tail().size(), 5u) << given;  // RegKey, Norvane's three files, completion
+    }
 }
 
 }  // namespace

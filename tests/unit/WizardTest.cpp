@@ -221,13 +221,34 @@ TEST_F(Wizard, FrameAndPagesLayout) {
     EXPECT_EQ(w.Label7.Caption(), "Click Next to continue");
 }
 
-TEST_F(Wizard, RunNorvaneCaptionIsFixedTextOfTheForm) {
-    TSetupControl settings;
-    settings.ProgramName = "Kelmar";
-    windows.SetSettingsResource(settings);
-    windows.StartSetup();
-    EXPECT_EQ(W().chkRunProgram.Caption(), "Run Norvane now");
-    EXPECT_EQ(W().Browser.TargetFolder, "Kelmar");
+// The finish page's option and the account page's request name the product: given in the settings, or
+// built from ProgramName; the compiled-in settings give Norvane's own texts.
+TEST(WizardTexts, TheRunOptionAndTheAccountRequestNameTheProduct) {
+    const struct {
+        const char* programName;
+        const char* runProgramText;
+        const char* accountText;  // nullptr: the compiled-in value
+        const char* runCaption;
+        const char* accountCaption;
+    } cases[] = {
+        {"Norvane", "", nullptr, "Run Norvane now", "Enter your username and password for the Kelmar FTP server"},
+        {"Kelmar", "", nullptr, "Run Kelmar now", "Enter your username and password for the Kelmar FTP server"},
+        {"Quillmate", "", "", "Run Quillmate now", "Enter your username and password for the Quillmate server"},
+        {"Quillmate", "Start Quillmate", "Sign in to Quillmate Cloud", "Start Quillmate", "Sign in to Quillmate Cloud"},
+    };
+    for (const auto& c : cases) {
+        SimWindows windows;
+        TSetupControl settings;
+        settings.ProgramName = c.programName;
+        settings.Custom = true;
+        settings.RunProgramText = c.runProgramText;
+        if (c.accountText != nullptr) settings.AccountText = c.accountText;
+        windows.SetSettingsResource(settings);
+        windows.StartSetup();
+        EXPECT_EQ(windows.Wizard().chkRunProgram.Caption(), c.runCaption) << c.programName;
+        EXPECT_EQ(windows.Wizard().Label10.Caption(), c.accountCaption) << c.programName;
+        EXPECT_EQ(windows.Wizard().Browser.TargetFolder, c.programName);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "apps/setuppack/BuildCommand.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "apps/setuppack/AtomicOutputFile.h"
@@ -8,6 +10,7 @@
 #include "apps/setuppack/PeFileResources.h"
 #include "apps/setuppack/ProductArchive.h"
 #include "apps/setuppack/ProductIni.h"
+#include "apps/setuppack/SetupVersionInfo.h"
 #include "apps/setuppack/StubLocator.h"
 #include "format/ResourceNames.h"
 #include "pe/CertificateTable.h"
@@ -54,15 +57,22 @@ std::vector<uint8_t> WithResources(std::vector<uint8_t> stub, const std::string&
         pe::PeResourceEditor editor(std::move(stub));
         editor.Set(kSetupSettingsResourceType, kSetupSettingsResourceName, Bytes(product.settingsIni));
         editor.Set(kArchiveResourceType, kArchiveResourceName, std::move(archive));
+        SetSetupVersionResource(editor, product.settings, product.codePage);
         return editor.Write();
     });
+}
+
+// What Apps & Features shows as the installed size: the files expanded, in KB rounded up.
+uint32_t EstimatedKilobytes(int64_t expandedBytes) {
+    const int64_t kilobytes = (expandedBytes + 1023) / 1024;
+    return static_cast<uint32_t>(std::min<int64_t>(kilobytes, UINT32_MAX));
 }
 
 }  // namespace
 
 void RunBuild(const BuildOptions& options, std::FILE* out) {
     CheckStubArch(options.arch);
-    const Product product = ReadProductFile(options.productFile, {options.bin, options.output});
+    Product product = ReadProductFile(options.productFile, {options.bin, options.output});
     if (!product.hasUninstaller)
         std::fprintf(stderr, "setuppack: warning: %s: no file unnorv.exe in [Files]; the uninstall entry will name a "
                              "program that is not there\n", options.productFile.c_str());
@@ -74,6 +84,8 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
     AtomicOutputFile output(options.output);
     const ProductArchive archive = BuildProductArchive(product.files, product.method, options.verbose, out, options.threads);
     const size_t packed = archive.bytes.size();
+    product.settings.EstimatedSize = EstimatedKilobytes(archive.expandedSize);
+    product.settingsIni = WriteSetupIni(product.settings);
     const std::vector<uint8_t> image = WithResources(std::move(stub), stubPath, product, std::move(archive.bytes));
 
     output.Out().WriteBuffer(image.data(), static_cast<int32_t>(image.size()));

@@ -105,6 +105,12 @@ TSetupControl ReadSettings(const IniLines& ini, const std::string& text) {
         if (entry == nullptr) ini.Fail(setup.line, std::string("[Setup] has no ") + required + "=");
         if (entry->value.empty()) ini.Fail(entry->line, std::string(required) + " is empty");
     }
+    // Norvane's own account text and data files are no other product's: left out, the account text is
+    // built from ProgramName and the program makes no files of its own.
+    if (FindKey(setup, "AccountText") == nullptr) settings.AccountText.clear();
+    if (FindKey(setup, "CreatedFile") == nullptr) settings.CreatedFiles.clear();
+    if (const IniEntry* size = FindKey(setup, "EstimatedSize"))
+        ini.Fail(size->line, "EstimatedSize is not set by hand: setuppack computes it from the files of [Files]");
     // The name becomes a registry key and the shortcuts' file name.
     const IniEntry* name = FindKey(setup, "ProgramName");
     if (name->value.find_first_of(kNotInFileNames) != std::string::npos)

@@ -1,9 +1,12 @@
 #pragma once
 // A product file (PRODUCT.ini) read and checked: what `setuppack build` makes a setup program from.
 //
-//   [Setup]  the eleven settings of the setup under their own names (Booleans 0/1 or False/True);
-//            ProgramName and ExeName must be given and not empty; ProgramName, which names the
-//            shortcut files and the uninstall key, holds no character that file names cannot.
+//   [Setup]  the settings of the setup under their own names (format/SetupSettingsIni.h; Booleans 0/1
+//            or False/True, CreatedFile= once per file); ProgramName and ExeName must be given and not
+//            empty; ProgramName, which names the shortcut files and the uninstall key, holds no
+//            character that file names cannot. Left out, AccountText is built from ProgramName and
+//            there are no created files (the compiled-in ones are Norvane's); EstimatedSize is not
+//            given here: the build computes it.
 //            CodePage= (the builder's own key, not a setting): the Windows code page that the setup's
 //            texts and entry names are written in, 874 or 1250 to 1258 (default 1252). The product file
 //            is UTF-8; every setting and every entry name is converted, and one that the code page

@@ -1,9 +1,11 @@
 // Resource images read and written by the pe layer, checked with independent programs: icoutils'
 // wrestool must extract the same bytes for every resource, binutils' nm must still find the symbol table
-// of a rewritten image, and Wine must start a rewritten 64-bit probe that then finds its resource with
+// of a rewritten image, binutils' windres must read version information as we read and write it, and
+// Wine must start a rewritten 64-bit probe that then finds its resource with
 // FindResourceA. Each check skips when its program is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +15,10 @@
 #include <random>
 #include <string>
 
+#include "apps/setuppack/SetupVersionInfo.h"
 #include "pe/PeResourceEditor.h"
 #include "pe/PeResources.h"
+#include "pe/VersionInfo.h"
 #include "unit/PeFixtures.h"
 
 namespace sp {
@@ -115,6 +119,77 @@ TEST(PeTools, NmFindsTheMovedSymbolTable) {
     WriteFile(file, WithData(test::PeFixture("probe32.exe"), Payload(30000)));
     std::string symbols = Capture("i686-w64-mingw32-nm " + Quote(file.string()) + " 2>&1");
     EXPECT_NE(symbols.find("T _ProbeMain"), std::string::npos) << symbols;
+}
+
+// The version resource as windres decompiles it: the VALUE lines of its string table, and the fixed
+// FILEVERSION and PRODUCTVERSION lines, in order.
+std::vector<std::string> WindresVersionLines(const fs::path& file) {
+    const std::string rc = Capture("x86_64-w64-mingw32-windres -i " + Quote(file.string()) + " -O rc 2>/dev/null");
+    std::vector<std::string> lines;
+    bool inVersion = false;
+    for (size_t start = 0, end; start < rc.size(); start = end + 1) {
+        end = rc.find('\n', start);
+        if (end == std::string::npos) end = rc.size();
+        std::string line = rc.substr(start, end - start);
+        if (line.find(" VERSIONINFO") != std::string::npos) inVersion = true;
+        if (line == "END") inVersion = false;
+        line.erase(0, line.find_first_not_of(' '));
+        if (inVersion && (line.starts_with("VALUE \"") || line.starts_with("FILEVERSION") ||
+                          line.starts_with("PRODUCTVERSION")) && !line.starts_with("VALUE \"Translation\""))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Narrow(const std::u16string& text) {
+    std::string narrow;
+    for (char16_t unit : text) narrow.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    return narrow;
+}
+
+std::string NumberText(const char* name, const pe::VersionNumber& number) {
+    return std::string(name) + " " + std::to_string(number[0]) + ", " + std::to_string(number[1]) + ", " +
+           std::to_string(number[2]) + ", " + std::to_string(number[3]);
+}
+
+std::vector<std::string> OurVersionLines(const pe::VersionInfo& info) {
+    std::vector<std::string> lines = {NumberText("FILEVERSION", info.fixed.fileVersion),
+                                      NumberText("PRODUCTVERSION", info.fixed.productVersion)};
+    for (const auto& entry : info.strings)
+        lines.push_back("VALUE \"" + Narrow(entry.name) + "\", \"" + Narrow(entry.value) + "\"");
+    return lines;
+}
+
+// A version resource that Wine's resource compiler made, read by us and by windres alike; then the same
+// program's version information made to name a product, which windres reads back with the stub's other
+// values in place.
+TEST(PeTools, WindresReadsVersionInformationAsWeDo) {
+    const fs::path regedit = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/regedit.exe";
+    if (!HaveProgram("x86_64-w64-mingw32-windres")) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
+    if (!fs::exists(regedit)) GTEST_SKIP() << regedit << " is not there";
+    const auto image = test::ReadFileBytes(regedit);
+    const auto version = FindPeResource(image, "#16", "#1");
+    ASSERT_TRUE(version);
+    const pe::VersionInfo original = pe::ReadVersionInfo(*version);
+    EXPECT_EQ(OurVersionLines(original), WindresVersionLines(regedit));
+
+    TSetupControl settings;
+    settings.ProgramName = "Quillmate";
+    settings.DisplayVersion = "3.1";
+    settings.Publisher = "Quillmate Software";
+    pe::PeResourceEditor editor(image);
+    SetSetupVersionResource(editor, settings, 1252);
+    const fs::path built = Scratch("pe-windres") / "setup.exe";
+    WriteFile(built, editor.Write());
+    pe::VersionInfo expected = original;
+    expected.fixed.productVersion = {3, 1, 0, 0};
+    expected.Set(u"CompanyName", u"Quillmate Software");
+    expected.Set(u"FileDescription", u"Quillmate Setup");
+    expected.Set(u"ProductName", u"Quillmate");
+    expected.Set(u"ProductVersion", u"3.1");
+    const auto lines = WindresVersionLines(built);
+    EXPECT_EQ(lines, OurVersionLines(expected));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "VALUE \"FileDescription\", \"Quillmate Setup\""), lines.end());
 }
 
 std::string ExpectedProbeOutput(const std::vector<uint8_t>& data) {

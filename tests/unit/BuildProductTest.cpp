@@ -11,10 +11,13 @@
 #include "apps/setuppack/IniLines.h"
 #include "apps/setuppack/PeFileResources.h"
 #include "apps/setuppack/ProductIni.h"
+#include "apps/setuppack/SetupVersionInfo.h"
 #include "apps/setuppack/StubLocator.h"
 #include "archive/ArchiveFormat.h"
 #include "pe/CertificateTable.h"
+#include "pe/PeResourceEditor.h"
 #include "pe/PeResources.h"
+#include "pe/VersionInfo.h"
 #include "format/SetupSettingsIni.h"
 #include "unit/PeFixtures.h"
 
@@ -90,6 +93,28 @@ TEST_F(BuildProduct, AProductFileGivesTheSettingsAndTheFilesInOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"Quill.exe", "a.txt", "guide.txt", "unnorv.exe"}));
     EXPECT_EQ(fs::path(product.files[3].path), fs::absolute(dir / "bin" / "unnorv.exe").lexically_normal());
     EXPECT_TRUE(product.hasUninstaller);
+}
+
+TEST_F(BuildProduct, TheProductsTextsCreatedFilesAndAppsAndFeaturesValuesAndNothingOfNorvanes) {
+    // Left out: no account text of Norvane's (the setup builds one from ProgramName), no created files.
+    const Product silent = Parse(std::string(kSetup) + "[Files]\nSource=payload\n");
+    EXPECT_EQ(silent.settings.AccountText, "");
+    EXPECT_EQ(silent.settings.RunProgramText, "");
+    EXPECT_TRUE(silent.settings.CreatedFiles.empty());
+    EXPECT_FALSE(HasAppsAndFeaturesInfo(silent.settings));
+    EXPECT_EQ(ParseSetupIni(silent.settingsIni), silent.settings);
+
+    const Product given = Parse(std::string(kSetup) +
+                                "RunProgramText=Start Quillmate\nAccountText=Sign in to Quillmate Cloud\n"
+                                "CreatedFile=quill.ini\nCreatedFile=logs\\quill.log\nPublisher=Quillmate Software\n"
+                                "DisplayVersion=3.1\nURLInfoAbout=https://quillmate.example/\n[Files]\nSource=payload\n");
+    EXPECT_EQ(given.settings.RunProgramText, "Start Quillmate");
+    EXPECT_EQ(given.settings.AccountText, "Sign in to Quillmate Cloud");
+    EXPECT_EQ(given.settings.CreatedFiles, (std::vector<std::string>{"quill.ini", "logs\\quill.log"}));
+    EXPECT_EQ(given.settings.Publisher, "Quillmate Software");
+    EXPECT_EQ(given.settings.DisplayVersion, "3.1");
+    EXPECT_EQ(given.settings.URLInfoAbout, "https://quillmate.example/");
+    EXPECT_EQ(ParseSetupIni(given.settingsIni), given.settings);
 }
 
 TEST_F(BuildProduct, ADirectoryAddsItsFilesUnderBackslashNamesAndTheMethodDefaultsToLzh) {
@@ -172,6 +197,10 @@ TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
          "prod.ini:9: codepage given twice"},
         {"two files whose names differ in a letter's case", std::string(kSetup) + files + "Source=cased\n",
          "prod.ini:10: two files would have the entry name \"\u00FCber.txt\""},
+        {"size by hand", std::string(kSetup) + "EstimatedSize=100\n" + files,
+         "prod.ini:8: EstimatedSize is not set by hand: setuppack computes it"},
+        {"created file outside", std::string(kSetup) + "CreatedFile=a.ini\nCreatedFile=..\\win.ini\n" + files,
+         "prod.ini:9: CreatedFile \"..\\win.ini\" must name a file below the destination"},
     };
     fs::create_directories(dir / "empty");
     Put("upper/QUILL.EXE", "MZ");
@@ -281,6 +310,77 @@ TEST_F(BuildSetup, TheSetupProgramCarriesTheSettingsAndTheArchiveOnce) {
     EXPECT_EQ(Count(again, "SETUPINI"), 1u);
     PeFileResources rebuilt(again);
     EXPECT_EQ(LoadSetupSettings(rebuilt).ProgramName, "Quill Two");
+}
+
+// The installed size in KB, rounded up, goes into the settings; the version information names the
+// product, in place of the stub's (whose other values stay) or as a resource of its own.
+TEST_F(BuildSetup, TheSetupCarriesTheInstalledSizeAndVersionInformationNamingTheProduct) {
+    Put("payload/docs/big.bin", std::string(3000, 'x'));  // with the other four files: 3030 bytes
+    Put("quill.ini", std::string(kSetup) + "DisplayVersion=3.1\nPublisher=Quillmate Software\n[Files]\nSource=payload\nSource=bin/unnorv.exe\n");
+    Build(stub);
+    auto image = test::ReadFileBytes(output);
+    PeFileResources resources(image);
+    EXPECT_EQ(LoadSetupSettings(resources).EstimatedSize, 3u);  // 2.96 KB, rounded up
+    auto version = FindPeResource(image, "#16", "#1");
+    ASSERT_TRUE(version);  // the probe has none: added
+    pe::VersionInfo info = pe::ReadVersionInfo(*version);
+    EXPECT_EQ(*info.Find(u"ProductName"), u"Quillmate");
+    EXPECT_EQ(*info.Find(u"FileDescription"), u"Quillmate Setup");
+    EXPECT_EQ(*info.Find(u"ProductVersion"), u"3.1");
+    EXPECT_EQ(*info.Find(u"CompanyName"), u"Quillmate Software");
+    EXPECT_EQ(info.fixed.productVersion, (pe::VersionNumber{3, 1, 0, 0}));
+
+    // A stub with version information of its own (the resource compiler's block).
+    pe::PeResourceEditor editor(test::ReadFileBytes(stub));
+    editor.Set(pe::ResourceName(16), pe::ResourceName(1), test::PeFixture("version-info.bin"));
+    const auto stubBytes = editor.Write();
+    std::ofstream(stub, std::ios::binary).write(reinterpret_cast<const char*>(stubBytes.data()),
+                                                static_cast<std::streamsize>(stubBytes.size()));
+    uint16_t stubLanguage = 0xFFFF;
+    for (const auto& resource : pe::ReadPeResources(stubBytes))
+        if (resource.type.IsId() && resource.type.Id() == 16) stubLanguage = resource.language;
+    const struct {
+        const char* setup;  // added to kSetup
+        const char16_t* productVersion;  // nullptr: none
+        pe::VersionNumber fixed;
+        const char16_t* company;
+    } cases[] = {
+        {"DisplayVersion=2.70 beta\n", u"2.70 beta", {}, u"Kelmar Software"},
+        {"DisplayVersion=1.2.3.4\nPublisher=Q\n", u"1.2.3.4", {1, 2, 3, 4}, u"Q"},
+        {"", nullptr, {}, u"Kelmar Software"},
+    };
+    for (const auto& c : cases) {
+        Put("quill.ini", std::string(kSetup) + c.setup + "[Files]\nSource=payload\n");
+        Build(stub);
+        image = test::ReadFileBytes(output);
+        size_t versions = 0;
+        for (const auto& resource : pe::ReadPeResources(image)) {
+            if (!resource.type.IsId() || resource.type.Id() != 16) continue;
+            ++versions;
+            EXPECT_EQ(resource.language, stubLanguage);
+            info = pe::ReadVersionInfo(resource.data);
+        }
+        EXPECT_EQ(versions, 1u) << c.setup;
+        EXPECT_EQ(*info.Find(u"ProductName"), u"Quillmate") << c.setup;
+        EXPECT_EQ(*info.Find(u"FileDescription"), u"Quillmate Setup") << c.setup;
+        EXPECT_EQ(*info.Find(u"CompanyName"), c.company) << c.setup;
+        if (c.productVersion) {
+            ASSERT_NE(info.Find(u"ProductVersion"), nullptr) << c.setup;
+            EXPECT_EQ(*info.Find(u"ProductVersion"), c.productVersion) << c.setup;
+        } else {
+            EXPECT_EQ(info.Find(u"ProductVersion"), nullptr) << c.setup;
+        }
+        EXPECT_EQ(info.fixed.productVersion, c.fixed) << c.setup;
+        EXPECT_EQ(info.fixed.fileVersion, (pe::VersionNumber{1, 2, 3, 4})) << c.setup;  // the stub's own
+        EXPECT_EQ(*info.Find(u"Comments"), u"") << c.setup;
+    }
+}
+
+TEST(SetupVersionText, TakesTheSettingsBytesInTheProductsCodePage) {
+    EXPECT_EQ(VersionText("Quill", 1252), u"Quill");
+    EXPECT_EQ(VersionText("Quillm\xE4te \x80 \x9F \x81", 1252), u"Quillm\u00e4te \u20ac \u0178 \uFFFD");
+    EXPECT_EQ(VersionText("\xC0\xE4", 1251), u"\u0410\u0434");
+    EXPECT_EQ(VersionText("\xA3\xE4", 1250), u"\u0141\u00e4");
 }
 
 TEST_F(BuildSetup, AFailedBuildLeavesTheOutputAlone) {

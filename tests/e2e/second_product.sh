@@ -2,15 +2,21 @@
 # e2e architectures: win32 win64
 # A second product from the same setup program, changed through its product file alone: Quillmate FTP
 # 3.1 (tests/e2e/fixtures/quillmate: other name, caption, destination, executable Quill.exe, Custom
-# edition, no SendTo shortcut, no ftp handler; a caption and a file "Über.txt" outside ASCII, written in
-# code page 1252, the prefix's own). The Windows build of setuppack (setuppack.exe, under Wine)
-# builds its setup from the stub setup.exe; the setup is driven through every page; then
+# edition, no SendTo shortcut, no ftp handler, publisher, version and web address; a caption and a file
+# "Über.txt" outside ASCII, written in code page 1252, the prefix's own). The Windows build of setuppack
+# (setuppack.exe, under Wine) builds its setup from the stub setup.exe; the setup is driven through every
+# page; then
+#   - no text of the wizard says Norvane: the account page asks for the Quillmate server, the finish
+#     page offers "Run Quillmate now"; the wizard's caption reads "Quillmäte";
 #   - the files, the install log, the registry entries and the shortcuts name Quillmate and Quill.exe,
-#     never Norvane (the log's two fixed data-file lines aside); the wizard's caption reads "Quillmäte"
-#     and "Über.txt" is installed under that Windows name;
-#   - the uninstall entry's own command line removes it again: nothing of the product remains (files,
-#     links, keys) and nothing else differs from before the installation, the uninstaller in the Windows
-#     directory aside (it cannot remove itself).
+#     never Norvane; the log lists no data files of Norvane's; "Über.txt" is installed under that
+#     Windows name;
+#   - the uninstall entry carries the Apps & Features values: publisher, version, web address, icon,
+#     folder, the size in KB of the payload expanded, NoModify and NoRepair (the last three numbers);
+#   - the setup program's version information names Quillmate (windres reads it back);
+#   - the uninstall entry's own command line removes it again, in boxes captioned "Quillmate Uninstall":
+#     nothing of the product remains (files, links, keys) and nothing else differs from before the
+#     installation, the uninstaller in the Windows directory aside (it cannot remove itself).
 # Every Windows program here, setuppack.exe, the stub, the uninstaller and the driver, is of one
 # architecture, ARCH: win32 (the programs that ship, under the 32-bit Wine) or win64.
 # Usage: second_product.sh [WORKDIR [ARCH]]   (ARCH win32 or win64, default win64); E2E_BIN names the
@@ -52,6 +58,19 @@ tr -d '\r' <"$E2E_WORK/build.out" | sed 's/^/    /'
 [ -f "$setup" ] || e2e_fail "no $setup"
 e2e_expect_arch "$setup"
 
+e2e_step "the setup program's version information"
+windres=$([ "$arch" = win32 ] && echo i686 || echo x86_64)-w64-mingw32-windres
+if command -v $windres >/dev/null; then
+  $windres -i "$setup" -O rc 2>/dev/null | tr -d '\r' >"$E2E_WORK/setup.rc" || e2e_fail "windres cannot read $setup"
+  for value in '"ProductName", "Quillmate"' '"FileDescription", "Quillmate Setup"' '"ProductVersion", "3.1"' \
+    '"CompanyName", "Quillmate Software"'; do
+    grep -qF "VALUE $value" "$E2E_WORK/setup.rc" || e2e_fail "the version information has no $value"
+  done
+  grep -q '^ *PRODUCTVERSION 3, *1, *0, *0' "$E2E_WORK/setup.rc" || e2e_fail "the fixed product version is not 3.1.0.0"
+else
+  e2e_log "no $windres: version information not checked"
+fi
+
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
 profile="C:\\users\\$user"
 programs="$profile\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
@@ -89,8 +108,11 @@ e2e_start "$setup"
 pid=$E2E_LAST_PID
 drive wait "$wizard" 60 >/dev/null
 e2e_driver --class TfrmMain wait "$wizard" 10 >/dev/null
+drive dump "$wizard" >"$E2E_WORK/wizard.dump"
 grep -q "Welcome to the Quillmate Setup program.  This program will install Quillmate on your computer." \
-  <<<"$(drive dump "$wizard")" || e2e_fail "the welcome text does not name Quillmate"
+  "$E2E_WORK/wizard.dump" || e2e_fail "the welcome text does not name Quillmate"
+# Every page's controls are there, shown or not: none says Norvane.
+! grep -i norvane "$E2E_WORK/wizard.dump" || e2e_fail "a text of the wizard names Norvane (above)"
 e2e_screenshot 1-welcome >/dev/null
 drive click "$wizard" "&Next >>" >/dev/null
 
@@ -99,6 +121,8 @@ drive wait "$wizard" 10 >/dev/null
 e2e_wait_for 10 "the account page" bash -c \
   "'$E2E_WINE' '$E2E_BIN/e2e_driver.exe' --class TfrmSetup dump '$wizard' 2>/dev/null | grep -q 'visible=1 .*text=\"Username:\"'"
 grep -q 'text="&Next >>"' <<<"$(drive dump "$wizard" | grep 'enabled=0')" || e2e_fail "Next is enabled on an empty account page"
+grep -q 'visible=1 .*text="Enter your username and password for the Quillmate server"' <<<"$(drive dump "$wizard")" ||
+  e2e_fail "the account page does not ask for the Quillmate server"
 drive settext "$wizard" class=Edit:0 anna >/dev/null
 drive settext "$wizard" class=Edit:1 secret >/dev/null
 e2e_screenshot 2-account >/dev/null
@@ -123,8 +147,11 @@ e2e_driver answer Confirm "&Yes" >/dev/null
 e2e_step "finish page"
 e2e_wait_for 60 "the finish page" bash -c \
   "'$E2E_WINE' '$E2E_BIN/e2e_driver.exe' --class TfrmSetup dump '$wizard' 2>/dev/null | grep -q 'visible=1 enabled=1 text=\"Finish\"'"
-grep -q "Quillmate has been successfully installed on your computer." <<<"$(drive dump "$wizard")" ||
+drive dump "$wizard" >"$E2E_WORK/finish.dump"
+grep -q "Quillmate has been successfully installed on your computer." "$E2E_WORK/finish.dump" ||
   e2e_fail "the finish text does not name Quillmate"
+grep -q 'visible=1 .*text="Run Quillmate now"' "$E2E_WORK/finish.dump" || e2e_fail "the finish page does not offer \"Run Quillmate now\""
+! grep -i norvane "$E2E_WORK/finish.dump" || e2e_fail "a text of the finish page names Norvane (above)"
 e2e_screenshot 4-finish >/dev/null
 drive click "$wizard" "Finish" >/dev/null
 e2e_wait_exit "$pid" 30
@@ -155,15 +182,9 @@ sed 's/^/    /' "$E2E_WORK/install.log"
   echo 'RegKey: Software\Microsoft\Windows\CurrentVersion\App Paths\Quill.exe'
   echo "CreateFile: $programs\\Quillmate.lnk"
   echo "CreateFile: $desktop\\Quillmate.lnk"
-  echo "CreateFile: $dest\\norvane.ini"
-  echo "CreateFile: $dest\\norvane.log"
-  echo "CreateFile: $dest\\sites.ini"
 } >"$E2E_WORK/install.expected"
 sed '1d;$d' "$E2E_WORK/install.log" | diff "$E2E_WORK/install.expected" - >&2 || e2e_fail "the install log differs (above)"
-# The setup names the product's own data files norvane.ini and norvane.log whatever the product; no
-# other line may name Norvane.
-! grep -i norvane "$E2E_WORK/install.log" | grep -vx "CreateFile: .*\\\\norvane\\.\\(ini\\|log\\)" | grep -q . ||
-  e2e_fail "the log names Norvane"
+! grep -i norvane "$E2E_WORK/install.log" || e2e_fail "the log names Norvane (above)"
 
 e2e_step "registry"
 [ "$(e2e_reg_query "$uninstallKey" DisplayName)" = Quillmate ] || e2e_fail "DisplayName"
@@ -174,6 +195,30 @@ commandLine=$(e2e_reg_query "$uninstallKey" UninstallString) || e2e_fail "no Uni
 [ "$(e2e_reg_query "$ftpKey" "" || echo "(none)")" = "$ftpBefore" ] || e2e_fail "the ftp handler changed (RegisterExt=False)"
 snapshot installed
 ! grep -qi norvane "$E2E_WORK/installed.HKLM.txt" "$E2E_WORK/installed.HKCU.txt" || e2e_fail "a registry entry names Norvane"
+
+e2e_step "Apps & Features values of the uninstall entry"
+# The size: every file of the payload expanded, in KB rounded up.
+bytes=$(cat "$bin/Quill.exe" "$fixture"/docs/* "$bin/unnorv.exe" | wc -c)
+kb=$(( (bytes + 1023) / 1024 ))
+# As reg export writes them: strings quoted (backslashes doubled), numbers as dword:<8 hex digits>.
+esc() { printf '%s' "$1" | sed 's/\\/\\\\/g'; }
+KEY="[HKEY_LOCAL_MACHINE\\${uninstallKey#HKLM\\}]" awk 'tolower($0) == tolower(ENVIRON["KEY"]) { on = 1; next }
+  /^\[/ { on = 0 } on && NF' "$E2E_WORK/installed.HKLM.txt" | sort >"$E2E_WORK/entry.txt"
+{
+  echo '"DisplayIcon"="'"$(esc "$dest\\Quill.exe")"'"'
+  echo '"DisplayName"="Quillmate"'
+  echo '"DisplayVersion"="3.1"'
+  printf '"EstimatedSize"=dword:%08x\n' "$kb"
+  echo '"InstallLocation"="'"$(esc "$dest")"'"'
+  echo '"NoModify"=dword:00000001'
+  echo '"NoRepair"=dword:00000001'
+  echo '"Publisher"="Quillmate Software"'
+  echo '"UninstallString"="'"$(esc "$commandLine")"'"'
+  echo '"URLInfoAbout"="https://quillmate.example/"'
+} | sort >"$E2E_WORK/entry.expected"
+sed 's/^/    /' "$E2E_WORK/entry.txt"
+diff "$E2E_WORK/entry.expected" "$E2E_WORK/entry.txt" >&2 || e2e_fail "the uninstall entry's values differ (above)"
+e2e_log "EstimatedSize: $kb KB for $bytes bytes"
 
 e2e_step "shortcuts"
 for link in "$programs\\Quillmate.lnk" "$desktop\\Quillmate.lnk"; do
@@ -188,13 +233,14 @@ done
 
 e2e_step "uninstall through the UninstallString command"
 winpid=$(e2e_driver start "$commandLine")
-e2e_driver --class '#32770' waitmsg "~Uninstall" "Remove Quillmate and all of its components?" 30 >/dev/null
+e2e_driver --class '#32770' waitmsg "Quillmate Uninstall" "Remove Quillmate and all of its components?" 30 >/dev/null
 e2e_screenshot 5-uninstall >/dev/null
-e2e_driver answer "~Uninstall" "&Yes" >/dev/null
-summary=$(e2e_driver --class '#32770' waitmsg "~Uninstall" "has been removed" 30)
+e2e_driver answer "Quillmate Uninstall" "&Yes" >/dev/null
+summary=$(e2e_driver --class '#32770' waitmsg "Quillmate Uninstall" "has been removed" 30)
 printf '%s\n' "$summary" | sed 's/^/    summary: /'
 grep -q "Quillmate has been removed from your computer." <<<"$summary" || e2e_fail "the summary does not name Quillmate"
-e2e_driver answer "~Uninstall" "OK" >/dev/null
+! grep -qi norvane <<<"$summary" || e2e_fail "the summary names Norvane"
+e2e_driver answer "Quillmate Uninstall" "OK" >/dev/null
 [ "$(e2e_driver waitexit "$winpid" 30)" = 0 ] || e2e_fail "uninstaller exit status"
 
 e2e_step "nothing of Quillmate remains, nothing else changed"

@@ -200,8 +200,9 @@ e2e_step "Apps & Features values of the uninstall entry"
 # The size: every file of the payload expanded, in KB rounded up.
 bytes=$(cat "$bin/Quill.exe" "$fixture"/docs/* "$bin/unnorv.exe" | wc -c)
 kb=$(( (bytes + 1023) / 1024 ))
-# As reg export writes them: strings quoted (backslashes doubled), numbers as dword:<8 hex digits>.
-esc() { printf '%s' "$1" | sed 's/\\/\\\\/g'; }
+# As reg export writes them: strings quoted (backslashes and quotes escaped), numbers as dword:<8 hex
+# digits>.
+esc() { printf '%s' "$1" | sed 's/\\/\\\\/g; s/"/\\"/g'; }
 KEY="[HKEY_LOCAL_MACHINE\\${uninstallKey#HKLM\\}]" awk 'tolower($0) == tolower(ENVIRON["KEY"]) { on = 1; next }
   /^\[/ { on = 0 } on && NF' "$E2E_WORK/installed.HKLM.txt" | sort >"$E2E_WORK/entry.txt"
 {

@@ -92,19 +92,28 @@ public:
     explicit SetupSection(TSetupControl& settings) : settings_(settings) {}
 
     void Take(const std::string& key, const std::string& value, size_t lineNumber) {
-        const bool list = SameTextAscii(key, kCreatedFileKey);
-        if (!list && !seen_.insert(AsciiUpper(key)).second) Fail(lineNumber, "setting " + key + " given twice");
-        if (list) return AddCreatedFile(value, lineNumber);
-        if (SameTextAscii(key, kEstimatedSizeKey)) return void(settings_.EstimatedSize = ParseKilobytes(value, lineNumber));
-        for (const auto& entry : kStringKeys)
-            if (SameTextAscii(key, entry.name)) return void(settings_.*entry.field = value);
-        for (const auto& entry : kBoolKeys)
-            if (SameTextAscii(key, entry.name))
-                return void(settings_.*entry.field = ParseBool(value, lineNumber, entry.name));
-        Fail(lineNumber, "unknown setting " + key);
+        if (SameTextAscii(key, kCreatedFileKey)) {
+            AddCreatedFile(value, lineNumber);
+            return;
+        }
+        if (!seen_.insert(AsciiUpper(key)).second) Fail(lineNumber, "setting " + key + " given twice");
+        if (!Assign(key, value, lineNumber)) Fail(lineNumber, "unknown setting " + key);
     }
 
 private:
+    // Stores a setting of a single value; false when the key is none.
+    bool Assign(const std::string& key, const std::string& value, size_t lineNumber) {
+        if (SameTextAscii(key, kEstimatedSizeKey)) {
+            settings_.EstimatedSize = ParseKilobytes(value, lineNumber);
+            return true;
+        }
+        for (const auto& entry : kStringKeys)
+            if (SameTextAscii(key, entry.name)) return settings_.*entry.field = value, true;
+        for (const auto& entry : kBoolKeys)
+            if (SameTextAscii(key, entry.name)) return settings_.*entry.field = ParseBool(value, lineNumber, entry.name), true;
+        return false;
+    }
+
     void AddCreatedFile(const std::string& name, size_t lineNumber) {
         if (!sawCreatedFile_) settings_.CreatedFiles.clear();
         sawCreatedFile_ = true;

@@ -12,6 +12,7 @@ inline constexpr const char* kAppPathsKeyPrefix = "Software\\Microsoft\\Windows\
 // Values of the uninstall entry.
 inline constexpr const char* kDisplayNameValue = "DisplayName";
 inline constexpr const char* kUninstallStringValue = "UninstallString";
+inline constexpr const char* kQuietUninstallStringValue = "QuietUninstallString";
 // What Apps & Features shows besides the name, when the product gives a publisher, version or address.
 inline constexpr const char* kPublisherValue = "Publisher";
 inline constexpr const char* kDisplayVersionValue = "DisplayVersion";

@@ -34,6 +34,8 @@ public:
 
     std::string DestDir;       // the destination with a trailing backslash, set by the run
     bool BackupFiles = false;  // back up the files the run replaces
+    // The uninstall entry also gets QuietUninstallString (a product's setup, built with its settings).
+    bool WriteQuietUninstallString = false;
     std::unique_ptr<InstallLog> LogFile;
 
     // Files that the last run could not replace (in use, read-only).

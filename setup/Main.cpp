@@ -1,7 +1,7 @@
 #include "setup/Main.h"
 
-#include "platform/RegistryAccessor.h"
 #include "setup/Setup.h"
+#include "setup/SetupPaths.h"
 #include "setup/SetupProgram.h"
 
 namespace sp {
@@ -63,23 +63,11 @@ void TfrmMain::FormCreate() {
     WinDir = program_.services.fileSystem.WindowsDirectory() + "\\";
     WindowState = ui::TWindowState::wsNormal;
     SetBounds(0, 0, program_.services.screen.Width(), program_.services.screen.Height());
-    const std::string& stored = SetupControl.TargetPath;
-    SetupControl.TargetPath = GetProgramFilesDir() + (stored.empty() ? std::string() : stored.substr(1));
+    SetupControl.TargetPath = ExpandTargetPath(SetupControl.TargetPath, GetProgramFilesDir());
     Post(WM_STARTSETUP, 0, 0);
 }
 
-std::string TfrmMain::GetProgramFilesDir() {
-    try {
-        TRegistry registry(program_.services.registry);
-        registry.SetRootKey(RegistryRoot::LocalMachine);
-        if (registry.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion", false)) {
-            std::string value = registry.ReadString("ProgramFilesDir");
-            if (!value.empty()) return value;
-        }
-    } catch (const ERegistryException&) {
-    }
-    return "C:\\Program Files";
-}
+std::string TfrmMain::GetProgramFilesDir() { return ProgramFilesDirectory(program_.services.registry); }
 
 void TfrmMain::HandleMessage(uint32_t message, uintptr_t, intptr_t) {
     if (message == WM_STARTSETUP) WMStartSetup();
@@ -88,7 +76,9 @@ void TfrmMain::HandleMessage(uint32_t message, uintptr_t, intptr_t) {
 void TfrmMain::WMStartSetup() {
     frmSetup = std::make_unique<TfrmSetup>(*this, program_);
     TfrmSetup& wizard = *frmSetup;
-    const std::string& target = SetupControl.TargetPath;
+    // The path page starts at the command line's destination (/D=, /DIR=) when it names one.
+    const std::string& given = program_.commandLine.destination;
+    const std::string& target = given.empty() ? SetupControl.TargetPath : given;
     const std::string& name = SetupControl.ProgramName;
     wizard.SetCaption(SetupControl.CaptionName + " Setup");
     wizard.lblDestPath.SetDirName(target);

@@ -9,6 +9,7 @@
 
 #include "components/BrowseDir.h"
 #include "format/SetupCtl.h"
+#include "setup/AccountReport.h"
 #include "setup/CopyDialogReport.h"
 #include "setup/InstallEngine.h"
 #include "ui/model/Form.h"
@@ -87,6 +88,7 @@ private:
     TfrmMain& owner_;
     SetupProgram& program_;
     CopyDialogReport report_;
+    AccountReport accountReport_;  // the progress dialog's report, also written to the /LOG account
 
 public:
     // The installation run (with the archive component Comp and the shell link writer Shortcut).

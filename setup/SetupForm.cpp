@@ -61,7 +61,8 @@ TfrmSetup::TfrmSetup(TfrmMain& owner, SetupProgram& program)
       owner_(owner),
       program_(program),
       report_(program),
-      Engine(program.services, owner.SetupControl, owner.WinDir, report_) {
+      accountReport_(report_, program.account),
+      Engine(program.services, owner.SetupControl, owner.WinDir, accountReport_) {
     SetCaption("Setup");
     BorderStyle = ui::TFormBorderStyle::bsSingle;
     BorderIcons = ui::TBorderIcons::None();
@@ -76,6 +77,7 @@ TfrmSetup::TfrmSetup(TfrmMain& owner, SetupProgram& program)
     Browser.CaptionText = "Select Destination Directory";
     Browser.ReadOnly = true;
     Browser.TargetFolder = Settings().ProgramName;
+    Engine.WriteQuietUninstallString = program.settingsFromResource;
 }
 
 TfrmSetup::~TfrmSetup() = default;

@@ -2,6 +2,7 @@
 
 #include "setup/Setup.h"
 #include "format/SetupSettingsIni.h"
+#include "setup/SettingsResource.h"
 
 namespace sp {
 
@@ -12,6 +13,7 @@ SetupProgram::~SetupProgram() {
 
 void SetupProgram::Start() {
     application.Title = "Setup";
+    settingsFromResource = HasSettingsResource(services.resources);
     frmMain = std::make_unique<TfrmMain>(*this, LoadSetupSettings(services.resources));
     application.SetMainForm(frmMain.get());
     frmCopy = std::make_unique<TfrmCopy>(*this);
@@ -20,6 +22,20 @@ void SetupProgram::Start() {
 void SetupProgram::Run() {
     if (frmMain && !application.Terminated()) frmMain->Show();
     application.Run();
+}
+
+SetupExitCode SetupProgram::Execute() {
+    try {
+        Start();
+        Run();
+    } catch (const std::exception& error) {
+        if (account) account->Line(std::string("Failed: ") + error.what());
+        AccountExitCode(account, SetupExitCode::Failed);
+        application.ShowException(error);
+        return SetupExitCode::Failed;
+    }
+    AccountExitCode(account, ExitCode());
+    return ExitCode();
 }
 
 }  // namespace sp

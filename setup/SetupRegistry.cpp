@@ -54,8 +54,11 @@ void InstallEngine::CreateRegistryEntries(const std::string& DestDir) {
             registry.WriteString(kDisplayNameValue, settings.ProgramName);
             // The uninstaller's path is quoted (a path with blanks must not start another program); the
             // log's path follows unquoted, as the whole rest of the command line.
-            registry.WriteString(kUninstallStringValue,
-                                 QuoteProgramPath(winDir_ + "unnorv.exe") + " " + DestDir + kInstallLogName);
+            const std::string uninstaller = QuoteProgramPath(winDir_ + "unnorv.exe");
+            registry.WriteString(kUninstallStringValue, uninstaller + " " + DestDir + kInstallLogName);
+            // The same, removing without a question or a box (unnorv /S).
+            if (WriteQuietUninstallString)
+                registry.WriteString(kQuietUninstallStringValue, uninstaller + " /S " + DestDir + kInstallLogName);
             if (HasAppsAndFeaturesInfo(settings)) WriteAppsAndFeaturesValues(registry, settings, DestDir);
         });
 

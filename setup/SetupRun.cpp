@@ -9,7 +9,16 @@ namespace sp {
 void TfrmSetup::RunInstall() {
     const std::string destination = lblDestPath.DirName();
     DestDir = destination + "\\";
-    Engine.RunInstall(destination, BackupFiles, *owner_.EntryList);
+    AccountRunStart(program_.account, Settings().CaptionName + " Setup", destination, BackupFiles);
+    try {
+        Engine.RunInstall(destination, BackupFiles, *owner_.EntryList);
+    } catch (const std::exception&) {
+        // The destination was to be made on the path page; its creation is not checked there.
+        const bool made = program_.services.fileSystem.DirectoryExists(destination);
+        program_.runOutcome = made ? SetupExitCode::Failed : SetupExitCode::DestinationNotMade;
+        throw;
+    }
+    program_.runOutcome = Engine.FilesNotReplaced().empty() ? SetupExitCode::Success : SetupExitCode::FilesNotReplaced;
 
     pnlFinish.Show();
     btnNext.SetCaption("Finish");

@@ -41,4 +41,20 @@ std::string LogPathFromCommandLine(const std::string& commandLine) {
     return rest;
 }
 
+UninstallCommand ParseUninstallCommandLine(const std::string& commandLine) {
+    UninstallCommand command;
+    command.logPath = LogPathFromCommandLine(commandLine);
+    const std::string& rest = command.logPath;
+    const bool quiet = rest.size() >= 2 && rest[0] == '/' && (rest[1] == 'S' || rest[1] == 's') &&
+                       (rest.size() == 2 || IsBlank(rest[2]));
+    if (!quiet) return command;
+    command.quiet = true;
+    size_t begin = 2;
+    while (begin < rest.size() && IsBlank(rest[begin])) ++begin;
+    std::string path = rest.substr(begin);
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+    command.logPath = path;
+    return command;
+}
+
 }  // namespace sp

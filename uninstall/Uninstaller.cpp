@@ -14,15 +14,17 @@ namespace {
 
 constexpr size_t kLargestLog = 16 * 1024 * 1024;  // some 100,000 lines of long paths and more
 
-// The boxes of one run, captioned "Norvane Uninstall" until the log has named the product.
+// The boxes of one run, captioned "Norvane Uninstall" until the log has named the product; in the quiet
+// mode none at all, and the one question counts as Yes.
 class UninstallBoxes {
 public:
-    explicit UninstallBoxes(Dialogs& dialogs) : dialogs_(dialogs) {}
+    UninstallBoxes(Dialogs& dialogs, UninstallMode mode) : dialogs_(dialogs), quiet_(mode == UninstallMode::Quiet) {}
 
     void NameProduct(const std::string& appName) { caption_ = UninstallCaption(appName); }
     const std::string& Caption() const { return caption_; }
 
     ModalAnswer Show(const std::string& text, MessageKind kind, MessageButtons buttons) {
+        if (quiet_) return buttons == MessageButtons::YesNo ? ModalAnswer::Yes : ModalAnswer::Ok;
         MessageBoxRequest request;
         request.text = text;
         request.caption = caption_;
@@ -38,6 +40,7 @@ public:
 
 private:
     Dialogs& dialogs_;
+    bool quiet_;
     std::string caption_ = kUninstallCaption;
 };
 
@@ -54,8 +57,8 @@ UninstallStatus RemoveInstallation(UninstallServices& services, UninstallBoxes& 
 
 }  // namespace
 
-UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath) {
-    UninstallBoxes boxes(services.dialogs);
+UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath, UninstallMode mode) {
+    UninstallBoxes boxes(services.dialogs, mode);
     if (logPath.empty()) return boxes.LogProblem(NoLogGivenText());
     if (IsNetworkPath(logPath)) return boxes.LogProblem(LogOnNetworkText(logPath));
     if (!IsPlainFullPath(logPath)) return boxes.LogProblem(LogNotFullPathText(logPath));

@@ -26,9 +26,14 @@ struct UninstallServices {
     Dialogs& dialogs;
 };
 
+// Ask: the question and the boxes. Quiet (unnorv /S): no question and no box at all; the exit status
+// alone tells the outcome (Removed only when nothing of the installation is left; never Cancelled).
+enum class UninstallMode { Ask, Quiet };
+
 // Reads the log, asks "Remove <AppName> and all of its components?", removes, and shows a summary.
 // A missing, unreadable or foreign log, or one in a drive's root or the Windows folder, is reported in a
 // box and changes nothing. Closing the question without an answer counts as No.
-UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath);
+UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath,
+                             UninstallMode mode = UninstallMode::Ask);
 
 }  // namespace sp

@@ -1,8 +1,11 @@
 // setup.exe: the setup program's entry. It confines the DLL search to the system directory, starts COM
-// for the process, binds the application's forms to real windows and runs the setup: the backdrop, the
-// wizard and the installation (setup/). Settings and archive come from the program's own resources
-// ("SETUPINI"/"SETTINGS" when present, else the compiled-in values; "TCOMPRESS"/"DATA").
+// for the process and hands its arguments to the portable setup (setup/SetupCommand): the wizard, bound
+// to real windows, or the unattended installation (/S), which creates no window at all. Settings and
+// archive come from the program's own resources ("SETUPINI"/"SETTINGS" when present, else the
+// compiled-in values; "TCOMPRESS"/"DATA"). The exit code is the setup's (setup/SetupCommandLine.h). The
+// manifest asks for administrator rights up front, so the program never starts itself again.
 #include <exception>
+#include <string>
 
 #include "apps/setup/SafeDllSearch.h"
 #include "platform/win32/Win32Api.h"
@@ -17,13 +20,59 @@
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32ShellLinks.h"
+#include "setup/SetupCommand.h"
 #include "setup/SetupProgram.h"
 #include "ui/model/Application.h"
 #include "ui/win32/WindowLayer.h"
 
 namespace {
 
-int RunSetup(HINSTANCE instance) {
+bool WriteAll(HANDLE output, const std::string& text) {
+    DWORD written = 0;
+    return WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+}
+
+// The windowed side of the setup: the wizard on real windows, and the console for /?.
+class Win32FrontEnd : public sp::SetupFrontEnd {
+public:
+    Win32FrontEnd(HINSTANCE instance, const sp::SetupServices& services, sp::Win32Dialogs& dialogs)
+        : instance_(instance), services_(services), dialogs_(dialogs) {}
+
+    // Output that the caller redirected (a file, a pipe) is used as it stands; otherwise the console of
+    // the process that started the setup, when it has one.
+    bool WriteToConsole(const std::string& text) override {
+        HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+        if (output && output != INVALID_HANDLE_VALUE && GetFileType(output) != FILE_TYPE_UNKNOWN)
+            return WriteAll(output, text);
+        if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+        HANDLE console = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+        const bool written = console != INVALID_HANDLE_VALUE && WriteAll(console, "\r\n" + text);
+        if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
+        FreeConsole();
+        return written;
+    }
+
+    sp::SetupExitCode RunWizard(const sp::SetupCommandLine& line, sp::RunAccount* account) override {
+        sp::Win32EventLoop loop;
+        sp::ui::TApplication application(loop, dialogs_);
+        sp::ui::win32::WindowLayer windows(application, instance_);
+        loop.SetMessageFilter([&windows](MSG& message) { return windows.PreTranslate(message); });
+        sp::SetupProgram program(services_, application);
+        program.commandLine = line;
+        program.account = account;
+        return program.Execute();
+    }
+
+private:
+    HINSTANCE instance_;
+    const sp::SetupServices& services_;
+    sp::Win32Dialogs& dialogs_;
+};
+
+int RunSetup(HINSTANCE instance, const std::string& arguments) {
+    // Unattended: the system shows no box of its own either (a drive without its disk, say).
+    if (sp::ParseSetupCommandLine(arguments).silent) SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     sp::Win32FileSystem fileSystem;
     sp::Win32Registry registry;
     sp::Win32ModuleResources resources;
@@ -34,29 +83,20 @@ int RunSetup(HINSTANCE instance) {
     sp::Win32ProcessEnvironment environment;
     const sp::SetupServices services{fileSystem, registry, resources, shellLinks,
                                      processes,  clock,    screen,    environment};
-
-    sp::Win32EventLoop loop;
     sp::Win32Dialogs dialogs;
-    sp::ui::TApplication application(loop, dialogs);
-    sp::ui::win32::WindowLayer windows(application, instance);
-    loop.SetMessageFilter([&windows](MSG& message) { return windows.PreTranslate(message); });
-
-    sp::SetupProgram program(services, application);
+    Win32FrontEnd frontEnd(instance, services, dialogs);
     try {
-        program.Start();
-        program.Run();
-    } catch (const std::exception& error) {
-        // What the start-up raises (settings that cannot be read) ends the program with its message.
-        application.ShowException(error);
-        return 1;
+        return static_cast<int>(sp::RunSetupCommand(services, dialogs, frontEnd, arguments));
+    } catch (const std::exception&) {
+        // Every error of a run is reported where it happens; this one (memory, say) has nowhere to go.
+        return static_cast<int>(sp::SetupExitCode::Failed);
     }
-    return 0;
 }
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     sp::RestrictDllSearchToSystem();
     sp::Win32ComScope com;
-    return RunSetup(instance);
+    return RunSetup(instance, arguments ? arguments : "");
 }

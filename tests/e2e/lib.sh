@@ -318,3 +318,105 @@ e2e_wait_for() {
     waited=$((waited + 1))
   done
 }
+
+# A Windows path for a Unix one (Wine's drive Z: is the Unix root).
+e2e_z_path() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
+
+# Ends the Wine processes of the test's prefix (its desktop holder among them), so that e2e_new_prefix
+# can give the test a fresh one.
+e2e_end_prefix() {
+  e2e_bounded 20 "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
+  e2e_bounded 20 "$E2E_WINESERVER" -w >/dev/null 2>&1 || true
+}
+
+# Sets E2E_WIZARD_PAGE to the wizard page on screen (account, path, finish) and succeeds, or fails when
+# none of them shows yet: e2e_wizard_page CAPTION
+e2e_wizard_page() {
+  local dump
+  dump=$(e2e_bounded 60 "$E2E_WINE" "$E2E_BIN/e2e_driver.exe" --class TfrmSetup dump "$1" 2>/dev/null | tr -d '\r') ||
+    return 1
+  if grep -q 'visible=1 .*text="Username:"' <<<"$dump"; then E2E_WIZARD_PAGE=account
+  elif grep -q 'visible=1 enabled=1 text="Finish"' <<<"$dump"; then E2E_WIZARD_PAGE=finish
+  elif grep -q 'class=TDirLabel .*visible=1' <<<"$dump"; then E2E_WIZARD_PAGE=path
+  else return 1
+  fi
+}
+
+# Answers the confirmation box whose message contains TEXT: e2e_answer_confirm TEXT BUTTON. The setup's
+# boxes come one after the other, each once the one before has gone, so waiting for the next one's text
+# is enough.
+e2e_answer_confirm() {
+  e2e_driver --class '#32770' waitmsg Confirm "$1" 120 >/dev/null
+  e2e_driver answer Confirm "$2" >/dev/null
+}
+
+# Walks a product's wizard the way a user does, to the end, into its default destination:
+#   e2e_walk_wizard SETUP CAPTION BACKUP SHORTCUTS
+# CAPTION is the wizard's; BACKUP and SHORTCUTS are the answers ("&Yes" or "&No") to those questions.
+# The account page, where the product shows it, gets a user name and a password; the question whether
+# to create the destination, where it comes, is answered Yes; the finish page's boxes stay unchecked.
+# Fails unless the setup ends with exit status 0.
+e2e_walk_wizard() {
+  local setup=$1 caption=$2 backup=$3 shortcuts=$4 pid
+  e2e_step "wizard of $caption: welcome page"
+  e2e_start "$setup"
+  pid=$E2E_LAST_PID
+  e2e_driver --class TfrmSetup wait "$caption" 60 >/dev/null
+  e2e_driver --class TfrmSetup click "$caption" "&Next >>" >/dev/null
+  e2e_step "wizard of $caption: the next page"
+  e2e_wait_for 30 "the account or the path page" e2e_wizard_page "$caption"
+  if [ "$E2E_WIZARD_PAGE" = account ]; then
+    e2e_driver --class TfrmSetup settext "$caption" class=Edit:0 user >/dev/null
+    e2e_driver --class TfrmSetup settext "$caption" class=Edit:1 secret >/dev/null
+    e2e_driver --class TfrmSetup click "$caption" "&Next >>" >/dev/null
+    e2e_wait_for 30 "the path page" e2e_wizard_page_is "$caption" path
+  fi
+  e2e_step "wizard of $caption: path page and questions"
+  e2e_driver --class TfrmSetup click "$caption" "&Next >>" >/dev/null
+  e2e_driver --class '#32770' wait Confirm 30 >/dev/null
+  if e2e_driver --class '#32770' msgtext Confirm | grep -q "does not exist"; then
+    e2e_answer_confirm "does not exist" "&Yes"
+  fi
+  e2e_answer_confirm "backup replaced files" "$backup"
+  e2e_answer_confirm "Create shortcuts" "$shortcuts"
+  e2e_step "wizard of $caption: finish page"
+  e2e_wait_for 120 "the finish page" e2e_wizard_page_is "$caption" finish
+  e2e_driver --class TfrmSetup click "$caption" "Finish" >/dev/null
+  e2e_wait_exit "$pid" 30
+  [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the setup ended with exit status $E2E_EXIT_STATUS after Finish"
+}
+
+# True when the wizard shows that page: e2e_wizard_page_is CAPTION PAGE
+e2e_wizard_page_is() { e2e_wizard_page "$1" && [ "$E2E_WIZARD_PAGE" = "$2" ]; }
+
+# Runs a program with exactly the given command line to its end while watching for windows:
+#   e2e_run_unattended COMMANDLINE [SECONDS]
+# The driver's run command looks for visible top-level windows of the process every 10 ms; meanwhile the
+# driver's list is polled here. Fails when either saw a window that was not there before. The exit code
+# goes to E2E_EXIT_STATUS.
+e2e_run_unattended() {
+  local commandLine=$1 seconds=${2:-120} out=$E2E_WORK/run.out err=$E2E_WORK/run.err runner status=0
+  e2e_driver list >"$E2E_WORK/windows-before.txt"
+  : >"$E2E_WORK/windows-during.txt"
+  "$E2E_WINE" "$E2E_BIN/e2e_driver.exe" run "$commandLine" "$seconds" >"$out" 2>"$err" </dev/null &
+  runner=$!
+  E2E_PIDS+=("$runner")
+  while kill -0 "$runner" 2>/dev/null; do
+    e2e_bounded 60 "$E2E_WINE" "$E2E_BIN/e2e_driver.exe" list >>"$E2E_WORK/windows-during.txt" 2>/dev/null </dev/null || true
+  done
+  wait "$runner" || status=$?
+  [ $status -eq 0 ] || { tr -d '\r' <"$err" >&2; e2e_fail "driver run $commandLine (status $status)"; }
+  E2E_EXIT_STATUS=$(tr -d '\r' <"$out" | head -n 1)
+  if tr -d '\r' <"$out" | grep -q '^window: '; then
+    tr -d '\r' <"$out" | sed 's/^/    /' >&2
+    e2e_fail "a window of the program appeared (above)"
+  fi
+  tr -d '\r' <"$E2E_WORK/windows-during.txt" | sort -u | while IFS= read -r line; do
+    grep -qxF "$line" <(tr -d '\r' <"$E2E_WORK/windows-before.txt") || printf '%s\n' "$line"
+  done >"$E2E_WORK/windows-new.txt"
+  if [ -s "$E2E_WORK/windows-new.txt" ]; then
+    sed 's/^/    /' "$E2E_WORK/windows-new.txt" >&2
+    e2e_fail "a top-level window appeared while the program ran (above)"
+  fi
+  e2e_log "$commandLine: exit code $E2E_EXIT_STATUS, no window ($(grep -c . "$E2E_WORK/windows-during.txt" || true) lines of list while it ran)"
+}

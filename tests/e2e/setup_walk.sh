@@ -424,6 +424,8 @@ expect_value "$uninstallKey" DisplayName Norvane
 # The uninstaller's path in quotes (a Windows directory with blanks would otherwise name another
 # program), then the log's full path as the rest of the command line.
 expect_value "$uninstallKey" UninstallString "\"$winDir\\unnorv.exe\" $dest\\install.log"
+# A setup built with setuppack also has the quiet command: the same with /S before the log's path.
+expect_value "$uninstallKey" QuietUninstallString "\"$winDir\\unnorv.exe\" /S $dest\\install.log"
 expect_value "$appPathKey" "" "$dest\\Norvane.exe"
 expect_value "$appPathKey" Path "$dest"
 if [ $hadFtpIcon = 1 ]; then expect_value "$ftpIconKey" "" "$dest\\Norvane.exe,0"

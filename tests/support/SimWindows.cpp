@@ -78,6 +78,8 @@ void SimWindows::SetSettingsResource(const TSetupControl& settings) {
 
 void SimWindows::StartSetup() {
     program = std::make_unique<SetupProgram>(Services(), application);
+    program->commandLine = commandLine;
+    program->account = account;
     program->Start();
     program->Run();
 }

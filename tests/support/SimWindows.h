@@ -78,6 +78,9 @@ public:
     SetupServices Services();
     // The setup program, once StartSetup made it.
     std::unique_ptr<SetupProgram> program;
+    // What StartSetup gives the program: the command line (its destination) and the /LOG account.
+    SetupCommandLine commandLine;
+    RunAccount* account = nullptr;
 
     // Puts settings into the program's resource "SETUPINI"/"SETTINGS" (before StartSetup).
     void SetSettingsResource(const TSetupControl& settings);

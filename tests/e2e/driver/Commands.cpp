@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -230,6 +231,40 @@ int Start(const Invocation& call) {
     return 0;
 }
 
+// Starts a program with exactly that command line and waits for it to end (default 60 s), looking for
+// visible top-level windows of its process every 10 ms; prints its exit code, then "window: ..." for
+// each window it saw.
+int Run(const Invocation& call) {
+    std::string commandLine = call.arguments[0];
+    const double seconds = SecondsArgument(call, 1, 60);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return Fail(call, "the program could not be started (error " + std::to_string(GetLastError()) + ")");
+    CloseHandle(process.hThread);
+    std::vector<std::string> seen;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    DWORD waited = WAIT_TIMEOUT;
+    while (waited == WAIT_TIMEOUT && GetTickCount64() < deadline) {
+        for (HWND window : AllTopLevel(false)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            const std::string described = DescribeWindow(window);
+            if (owner == process.dwProcessId && std::find(seen.begin(), seen.end(), described) == seen.end())
+                seen.push_back(described);
+        }
+        waited = WaitForSingleObject(process.hProcess, 10);
+    }
+    DWORD code = 0;
+    const bool ended = waited == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    if (!ended) return Fail(call, "the program was still running after " + Seconds(seconds));
+    std::printf("%lu\n", code);
+    for (const auto& window : seen) std::printf("window: %s\n", window.c_str());
+    return 0;
+}
+
 // Waits for a process to end and prints its exit code.
 int WaitExit(const Invocation& call) {
     const DWORD id = std::strtoul(call.arguments[0].c_str(), nullptr, 10);
@@ -272,6 +307,8 @@ void PrintUsage() {
         "  waitmsg WINDOW TEXT [SECONDS] until a box of that caption shows a message containing TEXT\n"
         "  start COMMANDLINE             starts a program with exactly that command line, prints its pid\n"
         "  waitexit PID [SECONDS]        until the process ends (default 20 s), prints its exit code\n"
+        "  run COMMANDLINE [SECONDS]     starts a program, waits for its end (default 60 s), prints its exit\n"
+        "                                code and each top-level window of its process seen meanwhile\n"
         "  hold                          stays on the desktop until ended (keeps Wine's desktop up)\n"
         "WINDOW is a caption, or ~TEXT for a caption that contains TEXT. CONTROL is its text (with or\n"
         "without '&'), #N (index in dump), id=N, or class=NAME[:K].\n",
@@ -287,7 +324,7 @@ int RunCommand(const Invocation& invocation) {
     static const std::map<std::string, std::function<int(const Invocation&)>> commands = {
         {"list", List}, {"wait", Wait}, {"gone", Gone}, {"dump", Dump}, {"text", Text}, {"msgtext", MessageText},
         {"settext", SetText}, {"click", Click}, {"check", Check}, {"close", Close},
-        {"waitmsg", WaitMessage}, {"start", Start}, {"waitexit", WaitExit}, {"hold", Hold},
+        {"waitmsg", WaitMessage}, {"start", Start}, {"waitexit", WaitExit}, {"run", Run}, {"hold", Hold},
     };
     const auto found = commands.find(call.command);
     if (found == commands.end()) {

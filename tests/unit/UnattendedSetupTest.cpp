@@ -1,0 +1,247 @@
+// The unattended installation (setup /S) on the simulated Windows: the same installation as the wizard's,
+// the command line's destination and answers, the exit code of each outcome with the /LOG account that
+// says why, a refused command line that changes nothing, /?, and the QuietUninstallString that removes
+// the installation again without a box. No message box may appear: the simulated dialogs fail the test
+// on any box that a test did not script.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/sim/SimRemoval.h"
+#include "setup/SetupCommand.h"
+#include "format/SetupSettingsIni.h"
+#include "support/SimWindows.h"
+#include "uninstall/CommandLine.h"
+#include "uninstall/Uninstaller.h"
+
+namespace sp::test {
+namespace {
+
+constexpr auto HKLM = RegistryRoot::LocalMachine;
+const std::string kDest = "C:\\Program Files\\Norvane\\";
+const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane";
+const std::string kAccount = "C:\\SETUP\\run.txt";
+
+// The entry's side: the wizard must not run, and the console is there or not.
+struct FrontEnd : SetupFrontEnd {
+    bool console = false;
+    std::string written;
+    bool WriteToConsole(const std::string& text) override {
+        if (console) written += text;
+        return console;
+    }
+    SetupExitCode RunWizard(const SetupCommandLine&, RunAccount*) override {
+        ADD_FAILURE() << "the wizard ran";
+        return SetupExitCode::Cancelled;
+    }
+};
+
+SetupExitCode RunSetup(SimWindows& windows, const std::string& arguments, FrontEnd&& frontEnd = {}) {
+    return RunSetupCommand(windows.Services(), windows.dialogs, frontEnd, arguments);
+}
+
+std::vector<std::string> RegistryDump(const SimWindows& windows) {
+    std::vector<std::string> lines;
+    for (const auto& entry : windows.registry.ReadBack())
+        lines.push_back(std::to_string(static_cast<int>(entry.root)) + "\\" + entry.keyPath + "|" + entry.name + "=" +
+                        std::to_string(static_cast<int>(entry.value.type)) + ":" + entry.value.data);
+    return lines;
+}
+
+std::vector<std::string> FilesAndBytes(const SimWindows& windows) {
+    std::vector<std::string> lines;
+    for (const auto& path : windows.fs.AllFiles()) {
+        const auto bytes = windows.fs.FileBytes(path).value_or(std::vector<uint8_t>());
+        lines.push_back(path + " " + std::string(bytes.begin(), bytes.end()));
+    }
+    return lines;
+}
+
+std::vector<std::string> LinkDump(const SimWindows& windows) {
+    std::vector<std::string> lines;
+    for (const auto& link : windows.links.Links())
+        lines.push_back(link.linkPath + "|" + link.data.FileName + "|" + link.data.Description + "|" +
+                        link.data.WorkDir + "|" + link.data.IconPath);
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+TEST(UnattendedSetup, InstallsExactlyWhatTheWizardInstallsWithBackupAndShortcuts) {
+    SimWindows wizard, quiet;
+    for (SimWindows* windows : {&wizard, &quiet}) {
+        windows->fs.PutFile(kDest + "README.TXT", std::string("old readme"));
+        windows->fs.PutFile(kDest + "sites.ini", std::string("[My sites]\r\n"));
+    }
+    wizard.StartSetup();
+    wizard.Install({ModalAnswer::Yes, ModalAnswer::Yes});
+    EXPECT_EQ(RunSetup(quiet, "/S"), SetupExitCode::Success);
+    EXPECT_TRUE(quiet.dialogs.Shown().empty());
+    EXPECT_EQ(FilesAndBytes(quiet), FilesAndBytes(wizard));
+    EXPECT_EQ(quiet.Text(kDest + "Backup\\README.TXT"), "old readme");
+    EXPECT_EQ(RegistryDump(quiet), RegistryDump(wizard));
+    EXPECT_EQ(LinkDump(quiet), LinkDump(wizard));
+    EXPECT_EQ(quiet.links.Links().size(), 3u);
+}
+
+TEST(UnattendedSetup, TheCommandLinesDestinationIsMadeWithItsParentsAndNamedEverywhere) {
+    for (const char* arguments : {"/S /D=C:\\Other Place\\Quill", "/VERYSILENT /DIR=\"C:\\Other Place\\Quill\""}) {
+        SCOPED_TRACE(arguments);
+        SimWindows windows;
+        EXPECT_EQ(RunSetup(windows, arguments), SetupExitCode::Success);
+        auto expected = ExpectedDemoLog();
+        for (auto& line : expected)
+            if (const auto at = line.find(kDest); at != std::string::npos) line.replace(at, kDest.size(), "C:\\Other Place\\Quill\\");
+        EXPECT_EQ(windows.Lines("C:\\Other Place\\Quill\\install.log"), expected);
+        EXPECT_EQ(windows.registry.GetString(HKLM, kUninstallKey, "UninstallString"),
+                  "\"C:\\WINDOWS\\unnorv.exe\" C:\\Other Place\\Quill\\install.log");
+        EXPECT_FALSE(windows.fs.DirectoryExists("C:\\Program Files\\Norvane"));
+    }
+}
+
+TEST(UnattendedSetup, NoIconsMakesNoShortcutAndNoBackupLeavesTheOldFilesToBeReplaced) {
+    SimWindows windows;
+    windows.fs.PutFile(kDest + "README.TXT", std::string("old readme"));
+    EXPECT_EQ(RunSetup(windows, "/s /noicons /nobackup"), SetupExitCode::Success);
+    EXPECT_TRUE(windows.links.Links().empty());
+    EXPECT_FALSE(Has(windows.Lines(kDest + "install.log"), ".lnk"));
+    EXPECT_FALSE(windows.fs.DirectoryExists(kDest + "Backup"));
+    EXPECT_EQ(windows.Text(kDest + "README.TXT"), "Norvane 2.70\r\nThe FTP client.\r\n");
+}
+
+TEST(UnattendedSetup, EachOutcomeHasItsExitCodeAndTheAccountSaysWhy) {
+    const struct {
+        const char* name;
+        std::function<void(SimWindows&)> arrange;
+        SetupExitCode code;
+        const char* accountSays;
+        const char* arguments = "/S";
+    } cases[] = {
+        {"installed", [](SimWindows&) {}, SetupExitCode::Success, "Exit code 0: installed"},
+        {"a file in the destination's way",
+         [](SimWindows& w) { w.fs.PutFile("C:\\Program Files\\Norvane", std::string("in the way")); },
+         SetupExitCode::DestinationNotMade, "Failed: the destination folder C:\\Program Files\\Norvane cannot be made"},
+        {"the uninstall key cannot be created", [](SimWindows& w) { w.faults.FailNth(sim::kFaultRegCreate, 1); },
+         SetupExitCode::Failed,
+         "Failed: HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane: the key cannot be created"},
+        {"the disk fills", [](SimWindows& w) { w.fs.SetFreeSpace('C', 30000); }, SetupExitCode::Failed,
+         "the disk is full"},
+        {"a read-only file", [](SimWindows& w) {
+             w.fs.PutFile(kDest + "README.TXT", std::string("read-only"), kFileAttributeReadOnly);
+         },
+         SetupExitCode::FilesNotReplaced, "Not replaced (in use or read-only): C:\\Program Files\\Norvane\\README.TXT",
+         "/S /NOBACKUP"},
+        {"settings that cannot be read",
+         [](SimWindows& w) { w.resources.Add(kSetupSettingsResourceType, kSetupSettingsResourceName, {'x', '=', '1'}); },
+         SetupExitCode::Failed, "Failed: Setup settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimWindows windows;
+        c.arrange(windows);
+        EXPECT_EQ(RunSetup(windows, std::string(c.arguments) + " /LOG=" + kAccount), c.code);
+        const auto account = windows.Lines(kAccount);
+        EXPECT_TRUE(Has(account, c.accountSays)) << windows.Text(kAccount);
+        EXPECT_TRUE(account.back().starts_with("Exit code " + std::to_string(static_cast<int>(c.code)) + ": "))
+            << account.back();
+        EXPECT_TRUE(windows.dialogs.Shown().empty());
+    }
+}
+
+TEST(UnattendedSetup, TheAccountTellsEachStepAndEachFile) {
+    SimWindows windows;
+    EXPECT_EQ(RunSetup(windows, "/S /LOG=" + kAccount), SetupExitCode::Success);
+    const auto account = windows.Lines(kAccount);
+    for (const char* line : {"Destination: C:\\Program Files\\Norvane", "Backup of replaced files: yes", "Copying Files",
+                             "Expanding unnorv.exe", "Install log: Copy: C:\\Program Files\\Norvane\\Norvane.exe",
+                             "Creating Registry Entries...", "Shortcuts: yes",
+                             "Install log: CreateFile: C:\\WINDOWS\\Desktop\\Norvane.lnk"})
+        EXPECT_TRUE(Has(account, line)) << line << "\n" << windows.Text(kAccount);
+}
+
+TEST(UnattendedSetup, ARefusedCommandLineChangesNothingAndShowsABoxOnlyWithoutS) {
+    for (const char* arguments : {"/S /X", "/S /D=Quill", "/S /DIR=..\\Quill", "/S /LOG", "/X", "/D=Quill"}) {
+        SCOPED_TRACE(arguments);
+        SimWindows windows;
+        const bool silent = std::string(arguments).starts_with("/S");
+        if (!silent) windows.dialogs.Answer(ModalAnswer::Ok);
+        const auto files = windows.fs.AllFiles();
+        const auto registry = RegistryDump(windows);
+        const bool withAccount = std::string(arguments) != "/S /LOG";
+        // /LOG first: after /D= everything is the destination.
+        EXPECT_EQ(RunSetup(windows, (withAccount ? "/LOG=" + kAccount + " " : "") + arguments),
+                  SetupExitCode::BadCommandLine);
+        auto after = windows.fs.AllFiles();
+        std::erase(after, kAccount);
+        EXPECT_EQ(after, files);
+        EXPECT_EQ(RegistryDump(windows), registry);
+        if (withAccount) {
+            EXPECT_TRUE(Has(windows.Lines(kAccount), "Bad command line: ")) << windows.Text(kAccount);
+        }
+        EXPECT_EQ(windows.dialogs.Shown().size(), silent ? 0u : 1u);
+        if (!silent) {
+            EXPECT_EQ(windows.dialogs.Shown()[0].request.kind, MessageKind::Error);
+        }
+    }
+}
+
+TEST(UnattendedSetup, AnAccountThatCannotBeWrittenRefusesTheRun) {
+    SimWindows windows;
+    EXPECT_EQ(RunSetup(windows, "/S /LOG=C:\\NoSuchFolder\\run.txt"), SetupExitCode::BadCommandLine);
+    EXPECT_FALSE(windows.fs.DirectoryExists("C:\\Program Files\\Norvane"));
+}
+
+TEST(UnattendedSetup, HelpGoesToTheConsoleOrIntoABox) {
+    SimWindows windows;
+    FrontEnd console;
+    console.console = true;
+    EXPECT_EQ(RunSetupCommand(windows.Services(), windows.dialogs, console, "/?"), SetupExitCode::Success);
+    EXPECT_EQ(console.written, SetupUsageText());
+    EXPECT_TRUE(windows.dialogs.Shown().empty());
+    windows.dialogs.Answer(ModalAnswer::Ok);
+    EXPECT_EQ(RunSetup(windows, "/?"), SetupExitCode::Success);
+    ASSERT_EQ(windows.dialogs.Shown().size(), 1u);
+    EXPECT_EQ(windows.dialogs.Shown()[0].request.text, SetupUsageText());
+    EXPECT_FALSE(windows.fs.DirectoryExists("C:\\Program Files\\Norvane"));
+}
+
+// A setup with a settings resource also writes the quiet uninstall command into its uninstall entry; the
+// bare stub does not. The quiet command removes everything again without a box.
+TEST(UnattendedSetup, QuietUninstallStringOnlyWithASettingsResourceAndItRemovesWithoutABox) {
+    SimWindows bare;
+    EXPECT_EQ(RunSetup(bare, "/S"), SetupExitCode::Success);
+    EXPECT_FALSE(bare.registry.GetString(HKLM, kUninstallKey, "QuietUninstallString"));
+
+    SimWindows built;
+    built.SetSettingsResource(TSetupControl{});
+    const auto filesBefore = built.fs.AllFiles();
+    const auto registryBefore = RegistryDump(built);
+    EXPECT_EQ(RunSetup(built, "/S /D=C:\\Other Place\\Quill"), SetupExitCode::Success);
+    const auto quiet = built.registry.GetString(HKLM, kUninstallKey, "QuietUninstallString");
+    EXPECT_EQ(quiet, "\"C:\\WINDOWS\\unnorv.exe\" /S C:\\Other Place\\Quill\\install.log");
+    std::vector<std::string> names;
+    for (const auto& entry : built.registry.ReadBack())
+        if (entry.keyPath == kUninstallKey) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DisplayName", "QuietUninstallString", "UninstallString"}));
+
+    const UninstallCommand command = ParseUninstallCommandLine(quiet.value_or(""));
+    ASSERT_TRUE(command.quiet);
+    sim::SimRemoval removal{built.registry, built.fs};
+    UninstallServices services{built.fs, built.registry, removal, built.dialogs};
+    EXPECT_EQ(RunUninstall(services, command.logPath, UninstallMode::Quiet), UninstallStatus::Removed);
+    EXPECT_TRUE(built.dialogs.Shown().empty());
+    auto expected = filesBefore;
+    expected.push_back("C:\\WINDOWS\\unnorv.exe");
+    std::sort(expected.begin(), expected.end());
+    auto after = built.fs.AllFiles();
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, expected);
+    EXPECT_FALSE(built.fs.DirectoryExists("C:\\Other Place\\Quill"));
+    EXPECT_FALSE(built.registry.KeyExists(HKLM, kUninstallKey));
+}
+
+}  // namespace
+}  // namespace sp::test

@@ -395,7 +395,7 @@ e2e_wizard_page_is() { e2e_wizard_page "$1" && [ "$E2E_WIZARD_PAGE" = "$2" ]; }
 # driver's list is polled here. Fails when either saw a window that was not there before. The exit code
 # goes to E2E_EXIT_STATUS.
 e2e_run_unattended() {
-  local commandLine=$1 seconds=${2:-120} out=$E2E_WORK/run.out err=$E2E_WORK/run.err runner status=0
+  local commandLine=$1 seconds=${2:-120} out=$E2E_WORK/run.out err=$E2E_WORK/run.err runner status=0 polls=0
   e2e_driver list >"$E2E_WORK/windows-before.txt"
   : >"$E2E_WORK/windows-during.txt"
   "$E2E_WINE" "$E2E_BIN/e2e_driver.exe" run "$commandLine" "$seconds" >"$out" 2>"$err" </dev/null &
@@ -403,6 +403,7 @@ e2e_run_unattended() {
   E2E_PIDS+=("$runner")
   while kill -0 "$runner" 2>/dev/null; do
     e2e_bounded 60 "$E2E_WINE" "$E2E_BIN/e2e_driver.exe" list >>"$E2E_WORK/windows-during.txt" 2>/dev/null </dev/null || true
+    polls=$((polls + 1))
   done
   wait "$runner" || status=$?
   [ $status -eq 0 ] || { tr -d '\r' <"$err" >&2; e2e_fail "driver run $commandLine (status $status)"; }
@@ -418,5 +419,5 @@ e2e_run_unattended() {
     sed 's/^/    /' "$E2E_WORK/windows-new.txt" >&2
     e2e_fail "a top-level window appeared while the program ran (above)"
   fi
-  e2e_log "$commandLine: exit code $E2E_EXIT_STATUS, no window ($(grep -c . "$E2E_WORK/windows-during.txt" || true) lines of list while it ran)"
+  e2e_log "$commandLine: exit code $E2E_EXIT_STATUS, no window (the driver's list ran $polls times meanwhile)"
 }

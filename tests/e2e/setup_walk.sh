@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # e2e architectures: win32 win64
 # The demo product's setup under Wine, driven the way a user drives it, in one prefix of its own:
-#   1. cancel on the welcome page: No keeps the wizard, Yes ends the program; nothing is installed;
+#   1. cancel on the welcome page: No keeps the wizard, Yes ends the program (exit code 1, cancelled);
+#      nothing is installed;
 #   2. the Custom edition: the account page (Next enabled only with both boxes filled), the Browse
 #      dialog's Cancel and OK, then cancel;
 #   3. the full walk: welcome, destination, the create-directory question, the backup question (No), the
@@ -104,9 +105,9 @@ expect_hidden() {
   done
 }
 
-wait_exit_ok() {  # wait_exit_ok PID
+wait_exit_ok() {  # wait_exit_ok PID [STATUS]: the setup ends with STATUS (default 0; 1 when cancelled)
   e2e_wait_exit "$1" 30
-  [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "setup ended with status $E2E_EXIT_STATUS"
+  [ "$E2E_EXIT_STATUS" = "${2:-0}" ] || e2e_fail "setup ended with status $E2E_EXIT_STATUS, not ${2:-0}"
 }
 
 unix_of() { e2e_unix_path "$1"; }
@@ -261,7 +262,7 @@ e2e_step "cancel: Yes ends the setup"
 e2e_driver --class TfrmSetup click "$caption" "&Cancel" >/dev/null
 expect_message Confirm "$cancelQuestion"
 answer Confirm "&Yes"
-wait_exit_ok "$SETUP_PID"
+wait_exit_ok "$SETUP_PID" 1
 nothing_installed
 
 # --- 2. the Custom edition -------------------------------------------------------------------------------
@@ -331,7 +332,7 @@ e2e_step "custom: cancel with Yes"
 e2e_driver --class TfrmSetup click "$caption" "&Cancel" >/dev/null
 expect_message Confirm "$cancelQuestion"
 answer Confirm "&Yes"
-wait_exit_ok "$SETUP_PID"
+wait_exit_ok "$SETUP_PID" 1
 nothing_installed
 expect_absent "$picked"
 

@@ -50,16 +50,14 @@ quietDest='C:\Other Place\Quill'
 uninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmate'
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
 
-# What the prefix holds: every file with its checksum (the install log and the links by name: their
-# contents are compared on their own) and the registry below HKLM\Software and HKCU\Software.
+# What the prefix holds: every file with its size and time of last change, and the registry below
+# HKLM\Software and HKCU\Software.
 snapshot() {  # snapshot NAME
-  (cd "$WINEPREFIX/drive_c" && find -L . -path './windows/temp' -prune -o -path "./users/$user/Temp" -prune -o \
-    -path "./users/$user/AppData/Local/Temp" -prune -o -type f -print | sort | while IFS= read -r file; do
-      case "$file" in
-        *.lnk | */install.log) printf '%s\n' "$file" ;;
-        *) printf '%s %s\n' "$file" "$(md5sum <"$file" | cut -c 1-32)" ;;
-      esac
-    done) >"$E2E_WORK/$1.files"
+  # Left out: the temporary folders, and Wine's cache of its setup information files, which it refreshes
+  # when a program starts.
+  (cd "$WINEPREFIX/drive_c" && find -L . -path './windows/temp' -prune -o -path './windows/inf' -prune -o \
+    -path "./users/$user/Temp" -prune -o \
+    -path "./users/$user/AppData/Local/Temp" -prune -o -type f -printf '%p\t%s\t%T@\n' | sort) >"$E2E_WORK/$1.files"
   local hive
   for hive in HKLM HKCU; do
     e2e_wine 60 reg export "$hive\\Software" "Z:$E2E_WORK/$1.$hive.reg" /y >/dev/null 2>&1 </dev/null ||
@@ -69,20 +67,32 @@ snapshot() {  # snapshot NAME
   done
 }
 
-# Lines of AFTER that are not in BEFORE, with the destination written as <DEST>: changes BEFORE AFTER DEST
+# What an installation changed, with its destination written as <DEST>: changes BEFORE AFTER DEST KIND
+# KIND files: each new or changed file with its size and checksum (the install log and the links by
+# name: their contents are compared on their own); a registry KIND: each new or changed line.
 changes() {
-  python3 - "$E2E_WORK/$1" "$E2E_WORK/$2" "$3" <<'PY'
-import sys
-before, after, dest = sys.argv[1:4]
+  python3 - "$E2E_WORK/$1.$4" "$E2E_WORK/$2.$4" "$3" "$4" "$WINEPREFIX/drive_c" <<'PY'
+import hashlib, os, sys
+before, after, dest, kind, root = sys.argv[1:6]
 forms = [dest.replace('\\', '\\\\'), dest, dest[2:].replace('\\', '/')]
 def norm(line):
     for form in forms:
         line = line.replace(form, '<DEST>')
     return line
-old = set(open(before, encoding='utf-8', errors='replace').read().splitlines())
-for line in open(after, encoding='utf-8', errors='replace').read().splitlines():
-    if line not in old:
-        print(norm(line))
+def lines(path):
+    text = open(path, encoding='utf-8', errors='replace').read().splitlines()
+    return [l.rsplit('\t', 1)[0] for l in text] if kind == 'files' else text
+old = set(lines(before))
+for line in lines(after):
+    if line in old:
+        continue
+    if kind == 'files':
+        path = line.split('\t')[0]
+        if path.endswith('.lnk') or path.endswith('/install.log'):
+            line = path
+        else:
+            line += '\t' + hashlib.md5(open(os.path.join(root, path), 'rb').read()).hexdigest()
+    print(norm(line))
 PY
 }
 
@@ -91,7 +101,7 @@ PY
 installation() {
   local name=$1 dest=$2 link
   { tr -d '\r' <"$(e2e_unix_path "$dest\\install.log")" | sed '1d;$d'
-    for link in $(cd "$WINEPREFIX/drive_c" && find -L . -name 'Quillmate.lnk' | sort); do
+    (cd "$WINEPREFIX/drive_c" && find -L . -name 'Quillmate.lnk' | sort) | while IFS= read -r link; do
       printf 'link %s\n' "$link"
       lnkinfo "$WINEPREFIX/drive_c/$link" | tr -d '\r' | sed -n 's/^\t*\(Local path\|Description\|Working directory\)[[:space:]]*:/\1:/p'
     done
@@ -106,7 +116,7 @@ e2e_step "what the wizard installed"
 snapshot wizard
 installation wizard "$wizardDest"
 sed 's/^/    /' "$E2E_WORK/wizard.installation"
-for kind in files HKLM.txt HKCU.txt; do changes "fresh-wizard.$kind" "wizard.$kind" "$wizardDest" >"$E2E_WORK/wizard.changes.$kind"; done
+for kind in files HKLM.txt HKCU.txt; do changes fresh-wizard wizard "$wizardDest" "$kind" >"$E2E_WORK/wizard.changes.$kind"; done
 grep -q "QuietUninstallString" "$E2E_WORK/wizard.changes.HKLM.txt" || e2e_fail "the wizard's installation has no QuietUninstallString"
 
 e2e_step "a second fresh prefix"
@@ -123,7 +133,7 @@ snapshot silent
 installation silent "$quietDest"
 diff "$E2E_WORK/wizard.installation" "$E2E_WORK/silent.installation" >&2 || e2e_fail "install log or links differ (above)"
 for kind in files HKLM.txt HKCU.txt; do
-  changes "fresh.$kind" "silent.$kind" "$quietDest" >"$E2E_WORK/silent.changes.$kind"
+  changes fresh silent "$quietDest" "$kind" >"$E2E_WORK/silent.changes.$kind"
   diff "$E2E_WORK/wizard.changes.$kind" "$E2E_WORK/silent.changes.$kind" >&2 || e2e_fail "$kind: the changes differ (above)"
 done
 sed 's/^/    /' "$E2E_WORK/silent.changes.files"
@@ -135,7 +145,7 @@ e2e_run_unattended "$quiet"
 [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the unattended uninstall ended with exit status $E2E_EXIT_STATUS"
 snapshot removed
 diff "$E2E_WORK/fresh.files" "$E2E_WORK/removed.files" >"$E2E_WORK/removed.diff" || true
-[ "$(grep '^[<>]' "$E2E_WORK/removed.diff" || true)" = "> ./windows/unnorv.exe $(md5sum <"$bin/unnorv.exe" | cut -c 1-32)" ] ||
+[ "$(grep '^[<>]' "$E2E_WORK/removed.diff" | cut -f 1,2 || true)" = "> ./windows/unnorv.exe	$(stat -c %s "$bin/unnorv.exe")" ] ||
   { sed 's/^/    /' "$E2E_WORK/removed.diff" >&2; e2e_fail "files differ from the fresh prefix (above)"; }
 [ ! -e "$(e2e_unix_path "$quietDest")" ] || e2e_fail "$quietDest is still there"
 for hive in HKLM HKCU; do

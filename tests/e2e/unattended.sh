@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # e2e architectures: win64
-# Unattended installs and uninstalls of a product built with `setuppack build` (Quillmate FTP 3.1,
+# Unattended installs and uninstalls of a product built with `setuppack build` (Quillmäte FTP 3.1,
 # tests/e2e/fixtures/quillmate), against the same product installed through its wizard:
 #   1. the wizard walk (backup Yes, shortcuts Yes) in one fresh prefix;
 #   2. in another fresh prefix, setup /S /D=C:\Other Place\Quill (NSIS's form: unquoted, the rest of the
@@ -44,7 +44,7 @@ e2e_wine 120 "$E2E_BIN/setuppack.exe" build "Z:$fixture/product.ini" --bin "Z:$b
 [ -f "$setup" ] || e2e_fail "no $setup"
 setupWin=$(e2e_z_path "$setup")
 
-caption="Quillmate FTP 3.1 Setup"
+caption="Quillmäte FTP 3.1 Setup"  # the caption in the product file is "Quillmäte FTP 3.1"
 wizardDest='C:\Program Files\Quillmate FTP'
 quietDest='C:\Other Place\Quill'
 uninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmate'

@@ -217,6 +217,7 @@ KEY="[HKEY_LOCAL_MACHINE\\${uninstallKey#HKLM\\}]" awk 'tolower($0) == tolower(E
   echo '"NoRepair"=dword:00000001'
   echo '"Publisher"="Quillmate Software"'
   echo '"UninstallString"="'"$(esc "$commandLine")"'"'
+  echo '"QuietUninstallString"="'"$(esc "$quietLine")"'"'
   echo '"URLInfoAbout"="https://quillmate.example/"'
 } | sort >"$E2E_WORK/entry.expected"
 sed 's/^/    /' "$E2E_WORK/entry.txt"

@@ -194,6 +194,7 @@ TEST_F(SetupRegistry, AnotherProductsRunLogsItsOwnFilesAndFillsItsAppsAndFeature
               (std::map<std::string, std::string>{
                   {"DisplayName", "sz:Quillmate"},
                   {"UninstallString", "sz:\"C:\\WINDOWS\\unnorv.exe\" " + dest + "install.log"},
+                  {"QuietUninstallString", "sz:\"C:\\WINDOWS\\unnorv.exe\" /S " + dest + "install.log"},
                   {"DisplayVersion", "sz:3.1"},
                   {"Publisher", "sz:Quillmate Software"},
                   {"URLInfoAbout", "sz:https://quillmate.example/"},
@@ -205,9 +206,9 @@ TEST_F(SetupRegistry, AnotherProductsRunLogsItsOwnFilesAndFillsItsAppsAndFeature
               }));
 }
 
-// Without any of Publisher, DisplayVersion and URLInfoAbout the entry is as it always was, whatever size
-// the settings carry; any one of them is written with the icon, folder, size and the two switches (the
-// other two, empty, are left out).
+// Without any of Publisher, DisplayVersion and URLInfoAbout the entry is as it always was (with the quiet
+// command of a setup built with its settings), whatever size the settings carry; any one of them is
+// written with the icon, folder, size and the two switches (the other two, empty, are left out).
 TEST_F(SetupRegistry, TheAppsAndFeaturesValuesComeWithAnyOfTheirThreeSettingsOnly) {
     for (const char* given : {"", "Publisher", "DisplayVersion", "URLInfoAbout"}) {
         windows = std::make_unique<SimWindows>();
@@ -219,7 +220,8 @@ TEST_F(SetupRegistry, TheAppsAndFeaturesValuesComeWithAnyOfTheirThreeSettingsOnl
         Start(settings);
         windows->Install({ModalAnswer::No, ModalAnswer::No});
         const auto values = EntryValues(windows->registry, kUninstallKey);
-        EXPECT_EQ(values.size(), *given ? 8u : 2u) << given;  // the one given, the five that come with it
+        // The name and the two commands; the one given and the five that come with it.
+        EXPECT_EQ(values.size(), *given ? 9u : 3u) << given;
         EXPECT_EQ(values.count("EstimatedSize"), *given ? 1u : 0u) << given;
         if (*given) {
             EXPECT_EQ(values.at("InstallLocation"), "sz:C:\\Program Files\\Norvane") << given;

@@ -53,6 +53,7 @@ void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, Uninsta
         plan.uninstallKey = key;
         plan.uninstallCommand = *command;
         plan.uninstallDisplayName = StringValue(registry, key.root, key.path, kDisplayNameValue).value_or("");
+        plan.uninstallQuietCommand = StringValue(registry, key.root, key.path, kQuietUninstallStringValue);
     } else {
         plan.foreignEntry = ForeignEntry{key, command.value_or("")};
     }

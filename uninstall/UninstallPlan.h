@@ -64,6 +64,7 @@ struct UninstallPlan {
     std::optional<RegistryKeyName> uninstallKey;  // the product's uninstall entry, when it names this log
     std::string uninstallDisplayName;             // its DisplayName, to put it back if the log cannot go
     std::string uninstallCommand;                 // its UninstallString, likewise
+    std::optional<std::string> uninstallQuietCommand;  // its QuietUninstallString, likewise, when it has one
     std::optional<ForeignEntry> foreignEntry;     // an entry of that name that names another log
     bool appNameIsKeyName = true;                 // "AppName: " is a single key name
     bool ftpHandlerLeft = false;  // the ftp protocol still starts a program of this installation

@@ -41,7 +41,8 @@ void RemoveFolder(const std::string& directory, const std::string& folder, Remov
 bool RestoreUninstallKey(const UninstallPlan& plan, Registry& registry) {
     const auto key = registry.OpenKey(plan.uninstallKey->root, plan.uninstallKey->path, true);
     return key && key->WriteString(kDisplayNameValue, plan.uninstallDisplayName) &&
-           key->WriteString(kUninstallStringValue, plan.uninstallCommand);
+           key->WriteString(kUninstallStringValue, plan.uninstallCommand) &&
+           (!plan.uninstallQuietCommand || key->WriteString(kQuietUninstallStringValue, *plan.uninstallQuietCommand));
 }
 
 // What is still in the installation's folder, the log left out, a reparse point named but not entered.

@@ -81,5 +81,21 @@ TEST(QuietUninstall, RemovesWhatTheAskingRunRemoves) {
     EXPECT_TRUE(scene.files.FileExists("C:\\Program Files\\Other\\Other.exe"));
 }
 
+// A log that cannot go keeps the entry for another run, its quiet command included, so that the
+// unattended uninstall can be run again as it stands.
+TEST(QuietUninstall, AnEntryWrittenBackKeepsItsQuietCommand) {
+    QuietScene scene;
+    const std::string quiet = "\"C:\\WINDOWS\\unnorv.exe\" /S " + kLog;
+    scene.registry->SetString(HKLM, kUninstallKey, "QuietUninstallString", quiet);
+    {
+        auto held = scene.files.Open(kLog, FileOpenMode::Read);
+        EXPECT_EQ(scene.Quiet(), UninstallStatus::Incomplete);
+    }
+    EXPECT_TRUE(scene.files.FileExists(kLog));
+    EXPECT_EQ(scene.registry->GetString(HKLM, kUninstallKey, "QuietUninstallString"), quiet);
+    EXPECT_EQ(scene.Quiet(ParseUninstallCommandLine(quiet).logPath), UninstallStatus::Removed);
+    EXPECT_FALSE(scene.registry->KeyExists(HKLM, kUninstallKey));
+}
+
 }  // namespace
 }  // namespace sp::test

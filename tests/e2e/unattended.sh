@@ -11,7 +11,8 @@
 #      again (files and registry), the uninstaller in the Windows folder aside;
 #   4. /S /NOICONS: no shortcut, and none in the install log;
 #   5. a destination that cannot be made: exit code 3, and the /LOG file says why;
-#   6. refused command lines (an unknown switch, a relative /D=): exit code 2, a line in the /LOG file,
+#   6. /? lists every switch and exit code on the output the setup was given;
+#   7. refused command lines (an unknown switch, a relative /D=): exit code 2, a line in the /LOG file,
 #      nothing changed on disk or in the registry.
 # Usage: unattended.sh [WORKDIR [ARCH]]   (ARCH win32 or win64, default win64); E2E_BIN names the
 # folder with the programs of ARCH.
@@ -165,6 +166,13 @@ e2e_run_unattended "\"$setupWin\" /S /DIR=\"C:\\Blocked\\Quill\" /LOG=\"$(e2e_z_
 tr -d '\r' <"$E2E_WORK/blocked.txt" | sed 's/^/    log: /'
 [ "$E2E_EXIT_STATUS" = 3 ] || e2e_fail "exit code $E2E_EXIT_STATUS, not 3"
 grep -q 'C:\\Blocked\\Quill cannot be made' "$E2E_WORK/blocked.txt" || e2e_fail "the log does not say why"
+
+e2e_step "/? lists the switches and exit codes on the output it was given"
+e2e_wine 60 "$setup" '/?' >"$E2E_WORK/help.txt" 2>/dev/null </dev/null || e2e_fail "setup /? ended with status $?"
+for word in /S /VERYSILENT /D= /DIR= /NOBACKUP /NOICONS /LOG= '/?'; do
+  grep -qF -- "$word" "$E2E_WORK/help.txt" || e2e_fail "/? does not name $word"
+done
+for code in 0 1 2 3 4 5; do grep -q "^$code"$'\t' "$E2E_WORK/help.txt" || e2e_fail "/? does not name exit code $code"; done
 
 e2e_step "refused command lines change nothing"
 snapshot before-refused

@@ -79,7 +79,7 @@ e2e_driver --class '#32770' waitmsg Confirm "Create shortcuts" 120 >/dev/null
 e2e_driver answer Confirm "&No" >/dev/null
 e2e_wait_for 60 "the finish page" bash -c \
   "'$E2E_WINE' '$E2E_BIN/e2e_driver.exe' --class TfrmSetup dump '$wizard' 2>/dev/null | grep -q 'visible=1 enabled=1 text=\"Finish\"'"
-e2e_driver --class TfrmSetup check "$wizard" "Run Norvane now" off >/dev/null
+e2e_driver --class TfrmSetup check "$wizard" "Run Tern now" off >/dev/null
 e2e_driver --class TfrmSetup check "$wizard" "View the README file now" off >/dev/null
 e2e_driver --class TfrmSetup click "$wizard" "Finish" >/dev/null
 e2e_wait_exit "$pid" 30

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 core=(build-essential cmake ninja-build pkg-config git
-      g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+      g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
       libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
       clang libclang-rt-14-dev)
 extra=(lhasa jlha-utils default-jre-headless default-jdk-headless

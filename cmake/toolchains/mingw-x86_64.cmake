@@ -1,12 +1,10 @@
-# Cross build for win64 Windows with the x86_64-w64-mingw32 (posix threads) toolchain.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for 64-bit Windows (x86_64-w64-mingw32). The programs that ship, setup.exe and unnorv.exe,
+# run one thread: they are built with the win32-thread toolchain, whose C++ runtime carries no posix
+# thread layer (libwinpthread, some 30 KB in every program) and has no std::thread, which code they share
+# must therefore not use. setuppack.exe compresses on worker threads: a nested build of its own makes it
+# with the posix-thread toolchain of SP_TOOL_TOOLCHAIN (apps/setuppack/CMakeLists.txt).
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Windows programs carry their runtime: no libstdc++, libgcc or winpthread DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(SP_MINGW_TRIPLET x86_64-w64-mingw32)
+set(SP_MINGW_THREADS win32)
+set(SP_TOOL_TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/mingw-x86_64-posix.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/win32/Win32Clock.h"
@@ -119,6 +118,18 @@ void AnswerQuestion(const char* caption, const char* how, std::string* text) {
     }
 }
 
+struct AnswerJob {
+    const char* caption;
+    const char* how;
+    std::string* text;
+};
+
+DWORD WINAPI AnswerQuestionThread(void* parameter) {
+    const auto* job = static_cast<const AnswerJob*>(parameter);
+    AnswerQuestion(job->caption, job->how, job->text);
+    return 0;
+}
+
 bool DialogChecks() {
     sp::Win32Dialogs dialogs;
     bool ok = true;
@@ -134,10 +145,16 @@ bool DialogChecks() {
         const std::string caption = std::string("Check ") + c.how;
         const std::string question = "The directory: \r\rC:\\Program Files\\Norvane\r\r does not exist.  Create it ? ";
         std::string seen;
-        std::thread answer(AnswerQuestion, caption.c_str(), c.how, &seen);
+        // The answering thread is a Win32 one: the Windows programs' runtime has no std::thread.
+        AnswerJob job{caption.c_str(), c.how, &seen};
+        HANDLE answer = CreateThread(nullptr, 0, AnswerQuestionThread, &job, 0, nullptr);
         const sp::ModalAnswer got = dialogs.ShowMessageBox(
             {question, caption, sp::MessageKind::Confirmation, sp::MessageButtons::YesNo, false});
-        answer.join();
+        if (answer) {
+            WaitForSingleObject(answer, INFINITE);
+            CloseHandle(answer);
+        }
+        ok &= Check(answer != nullptr, "answering thread started");
         ok &= Check(got == c.expected,
                     std::string("question answered by ") + c.how + " (" + std::to_string(static_cast<int>(got)) + ")");
         ok &= Check(seen == question, "question text shown");

@@ -1,0 +1,15 @@
+# Cross build for Windows with the mingw-w64 toolchain of SP_MINGW_TRIPLET and its SP_MINGW_THREADS model
+# (posix or win32), included by the toolchain files of this folder.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${SP_MINGW_TRIPLET}-gcc-${SP_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${SP_MINGW_TRIPLET}-g++-${SP_MINGW_THREADS})
+set(CMAKE_RC_COMPILER ${SP_MINGW_TRIPLET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${SP_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Every function and datum in a section of its own, so that a program's link can drop those it never uses.
+set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
+# Windows programs carry their runtime: no libstdc++, libgcc or winpthread DLLs beside them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

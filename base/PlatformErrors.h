@@ -1,5 +1,5 @@
 #pragma once
-// Failures of the platform beneath the system: streams, files, resources and the registry.
+// Failures of the platform beneath the system: streams, files, resources, the registry and windows.
 #include "base/Exception.h"
 
 namespace sp {
@@ -14,5 +14,7 @@ SP_MESSAGE_EXCEPTION(EFCreateError);
 SP_MESSAGE_EXCEPTION(EResNotFound);
 // A registry key could not be opened or read.
 SP_MESSAGE_EXCEPTION(ERegistryException);
+// A window of the program's own could not be created.
+SP_MESSAGE_EXCEPTION(EWindowError);
 
 }  // namespace sp

@@ -1,7 +1,8 @@
 #include "platform/win32/Win32EventLoop.h"
 
-#include <stdexcept>
 #include <utility>
+
+#include "base/PlatformErrors.h"
 
 namespace sp {
 namespace {
@@ -17,7 +18,7 @@ Win32EventLoop::Win32EventLoop() {
     windowClass.lpszClassName = kWindowClass;
     RegisterClassA(&windowClass);  // a second loop finds the class registered already
     window_ = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
-    if (!window_) throw std::runtime_error("Cannot create the event loop's window");
+    if (!window_) throw EWindowError("Cannot create the event loop's window");
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -37,8 +37,8 @@ uint8_t TCompress::RecognizeMethod(const std::string& id) const {
     throw EUnrecognizedCompressionMethod(id);
 }
 
-int32_t TCompress::RunCodec(Stream& destination, Stream& source, int32_t sourceSize, int32_t expandedSize,
-                            uint8_t method, uint32_t& checksum, bool expand, bool keyedRead) {
+CodecPass TCompress::PassFor(Stream& destination, Stream& source, int32_t sourceSize, int32_t expandedSize,
+                             uint8_t method, bool expand, bool keyedRead) const {
     CodecPass pass;
     pass.destination = &destination;
     pass.source = &source;
@@ -49,7 +49,13 @@ int32_t TCompress::RunCodec(Stream& destination, Stream& source, int32_t sourceS
     pass.keyedRead = keyedRead;
     pass.key = Key;
     pass.progress = OnShowProgress;
-    return RunCodecPass(*state_, pass, checksum);
+    return pass;
+}
+
+int32_t TCompress::RunDecoder(Stream& destination, Stream& source, int32_t sourceSize, int32_t expandedSize,
+                              uint8_t method, uint32_t& checksum, bool keyedRead) {
+    return RunExpandPass(*state_, PassFor(destination, source, sourceSize, expandedSize, method, true, keyedRead),
+                         checksum);
 }
 
 }  // namespace sp

@@ -122,13 +122,20 @@ public:
     void CreateDirectoryPath(const std::string& dir);
 
     // One pass of the method's codec; see RunCodecPass. The compress direction's budget is sourceSize.
+    // (EncodingPass.cpp.)
     int32_t RunCodec(Stream& destination, Stream& source, int32_t sourceSize, int32_t expandedSize, uint8_t method,
                      uint32_t& checksum, bool expand, bool keyedRead);
+    // RunCodec's expanding direction, which is all that expanding an archive calls: a program that only
+    // expands (the setup) links no encoder.
+    int32_t RunDecoder(Stream& destination, Stream& source, int32_t sourceSize, int32_t expandedSize, uint8_t method,
+                       uint32_t& checksum, bool keyedRead);
 
     TCompThreadSafety& CodecState() { return *state_; }
 
 private:
     FileSystem& Files();
+    CodecPass PassFor(Stream& destination, Stream& source, int32_t sourceSize, int32_t expandedSize, uint8_t method,
+                      bool expand, bool keyedRead) const;
     // Expands one selected entry whose header and name have just been read; false when the walk stops.
     enum class EntryOutcome { Written, Skipped, Stop };
     EntryOutcome ExpandListedEntry(Stream& stream, const EntryHeader& entry, const std::string& name,

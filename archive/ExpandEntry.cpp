@@ -12,7 +12,7 @@ void TCompress::ExpandEntry(Stream& file, Stream& stream, int32_t lock, const st
         if (OnExpand) OnExpand(file, stream, storedSize, expandedSize, methodId, checksum);
     } else {
         try {
-            RunCodec(file, stream, storedSize, expandedSize, method, checksum, true, lock == 2);
+            RunDecoder(file, stream, storedSize, expandedSize, method, checksum, lock == 2);
         } catch (const ELZHBadDecodeTable&) {
             // A wrong key scrambles the stored bytes into tables that cannot be.
             if (lock > 0) throw EInvalidKey();

@@ -40,16 +40,6 @@ void RunExpand(TCompThreadSafety& state, uint8_t method, int32_t count) {
     }
 }
 
-void RunCompress(TCompThreadSafety& state, uint8_t method) {
-    switch (method) {
-        case kMethodNon: StoredCopy(state); break;
-        case kMethodRle: RleCompress(state); break;
-        case kMethodLzh: LzhCompress(state); break;
-        case kMethodLh5: Lh5Compress(state); break;
-        default: break;
-    }
-}
-
 // The buffers belong to one pass; the state's pointers into them are cleared when the pass ends.
 struct PassBuffers {
     explicit PassBuffers(TCompThreadSafety& s) : state(s) {}
@@ -64,7 +54,7 @@ struct PassBuffers {
 
 }  // namespace
 
-int32_t RunCodecPass(TCompThreadSafety& state, const CodecPass& pass, uint32_t& checksum) {
+int32_t RunCodecPassWith(TCompThreadSafety& state, const CodecPass& pass, uint32_t& checksum, EncoderDispatch encode) {
     state.ProgressHandler = pass.progress;
     if (state.ProgressHandler) {
         int32_t percentage = 0;
@@ -74,13 +64,13 @@ int32_t RunCodecPass(TCompThreadSafety& state, const CodecPass& pass, uint32_t& 
     {
         PassBuffers buffers(state);
         PrepareState(state, pass, buffers.in.get(), buffers.out.get());
-        if (pass.expand) {
+        if (!encode) {
             state.OutputCount = 1;
             RunExpand(state, pass.method, pass.expandedSize);
             checksum = state.OutputSum;
         } else {
             state.OutputCount = 0;
-            RunCompress(state, pass.method);
+            encode(state, pass.method);
             checksum = state.InputSum;
         }
         state.FlushOutput();
@@ -90,6 +80,11 @@ int32_t RunCodecPass(TCompThreadSafety& state, const CodecPass& pass, uint32_t& 
         state.ProgressHandler(percentage);
     }
     return state.OutputCount;
+}
+
+int32_t RunExpandPass(TCompThreadSafety& state, CodecPass pass, uint32_t& checksum) {
+    pass.expand = true;
+    return RunCodecPassWith(state, pass, checksum, nullptr);
 }
 
 }  // namespace sp

@@ -24,6 +24,15 @@ struct CodecPass {
 
 // Prepares state, runs the codec, flushes, and hands back the checksum of the uncompressed bytes.
 // Returns 0 when the progress handler cancelled before the start, else the state's OutputCount.
+// (EncodingPass.cpp, with the encoders.)
 int32_t RunCodecPass(TCompThreadSafety& state, const CodecPass& pass, uint32_t& checksum);
+// The same pass, always expanding (pass.expand is not read). It sits apart from the encoders: a program
+// that only expands (the setup) links none of them.
+int32_t RunExpandPass(TCompThreadSafety& state, CodecPass pass, uint32_t& checksum);
+
+// The pass itself, for the two above: with encode, the encoder of pass.method compresses; without, the
+// decoder expands.
+using EncoderDispatch = void (*)(TCompThreadSafety& state, uint8_t method);
+int32_t RunCodecPassWith(TCompThreadSafety& state, const CodecPass& pass, uint32_t& checksum, EncoderDispatch encode);
 
 }  // namespace sp

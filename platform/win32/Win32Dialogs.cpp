@@ -138,6 +138,34 @@ ModalAnswer AskQuestion(const MessageBoxRequest& request) {
     return ModalAnswer::Closed;
 }
 
+// While a box is up no other window of the program takes input: the box disables its owner itself, and
+// this disables every other enabled top-level window of the thread (the backdrop, the wizard behind the
+// progress dialog) for as long as the box is shown, and enables them again afterwards.
+class OtherWindowsDisabled {
+public:
+    explicit OtherWindowsDisabled(HWND owner) : owner_(owner) {
+        EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(this));
+    }
+    ~OtherWindowsDisabled() {
+        for (auto window = disabled_.rbegin(); window != disabled_.rend(); ++window) EnableWindow(*window, TRUE);
+    }
+    OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+    OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+private:
+    static BOOL CALLBACK DisableOne(HWND window, LPARAM self) {
+        auto& windows = *reinterpret_cast<OtherWindowsDisabled*>(self);
+        if (window != windows.owner_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+            EnableWindow(window, FALSE);
+            windows.disabled_.push_back(window);
+        }
+        return TRUE;
+    }
+
+    HWND owner_;
+    std::vector<HWND> disabled_;
+};
+
 UINT IconOf(MessageKind kind) {
     switch (kind) {
     case MessageKind::Confirmation: return MB_ICONQUESTION;
@@ -152,6 +180,7 @@ UINT IconOf(MessageKind kind) {
 ModalAnswer Win32Dialogs::ShowMessageBox(const MessageBoxRequest& request) {
     if (request.closeAtOnce) return ModalAnswer::Closed;
     HWND owner = GetActiveWindow();
+    const OtherWindowsDisabled others(owner);
     switch (request.buttons) {
     case MessageButtons::YesNo: return AskQuestion(request);
     case MessageButtons::RetryCancel:

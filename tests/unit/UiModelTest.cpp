@@ -55,6 +55,30 @@ TEST_F(UiModel, CloseAsksTheQueryAndTheMainFormEndsTheProgram) {
     EXPECT_TRUE(app.Terminated());
 }
 
+TEST_F(UiModel, WhileABoxIsUpNoFormTakesTheUsersCloseRequest) {
+    TForm dialog("dlg", app);
+    dialog.Show();
+    int questions = 0;
+    dialog.OnCloseQuery = [&](bool& canClose) {
+        ++questions;
+        canClose = app.Confirm("Are you sure?") == ModalAnswer::Yes;
+    };
+    dialogs.Answer(ModalAnswer::No);
+    dialogs.OnShow([&](const MessageBoxRequest&) {
+        EXPECT_TRUE(app.BoxShowing());
+        EXPECT_FALSE(dialog.UserClose());  // a second close while the question is up
+    });
+    EXPECT_TRUE(dialog.UserClose());
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_FALSE(app.BoxShowing());
+    EXPECT_TRUE(dialog.Visible());
+    dialogs.OnShow(nullptr);
+    dialogs.Answer(ModalAnswer::Yes);
+    EXPECT_TRUE(dialog.UserClose());  // taken again once the box is gone
+    EXPECT_FALSE(dialog.Visible());
+}
+
 TEST_F(UiModel, ModalFormEndsWithTheButtonsResultOrCancel) {
     TForm dialog("dlg", app);
     TButton ok("ok", &dialog);

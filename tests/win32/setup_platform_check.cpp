@@ -122,11 +122,14 @@ struct AnswerJob {
     const char* caption;
     const char* how;
     std::string* text;
+    HWND other;                  // a window of the program that is not the box's owner
+    bool otherDisabled = false;  // as seen while the box was up
 };
 
 DWORD WINAPI AnswerQuestionThread(void* parameter) {
-    const auto* job = static_cast<const AnswerJob*>(parameter);
+    auto* job = static_cast<AnswerJob*>(parameter);
     AnswerQuestion(job->caption, job->how, job->text);
+    job->otherDisabled = !IsWindowEnabled(job->other);
     return 0;
 }
 
@@ -141,12 +144,19 @@ bool DialogChecks() {
         {"escape", sp::ModalAnswer::No},
         {"close", sp::ModalAnswer::Closed},
     };
+    // The box's owner (the active window) and another window of the program, which takes no input either
+    // while the box is up.
+    HWND owner = CreateWindowExA(0, "STATIC", "Check owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "STATIC", "Check other", WS_POPUP | WS_VISIBLE, 60, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
     for (const auto& c : cases) {
+        SetActiveWindow(owner);
         const std::string caption = std::string("Check ") + c.how;
         const std::string question = "The directory: \r\rC:\\Program Files\\Norvane\r\r does not exist.  Create it ? ";
         std::string seen;
         // The answering thread is a Win32 one: the Windows programs' runtime has no std::thread.
-        AnswerJob job{caption.c_str(), c.how, &seen};
+        AnswerJob job{caption.c_str(), c.how, &seen, other};
         HANDLE answer = CreateThread(nullptr, 0, AnswerQuestionThread, &job, 0, nullptr);
         const sp::ModalAnswer got = dialogs.ShowMessageBox(
             {question, caption, sp::MessageKind::Confirmation, sp::MessageButtons::YesNo, false});
@@ -155,10 +165,14 @@ bool DialogChecks() {
             CloseHandle(answer);
         }
         ok &= Check(answer != nullptr, "answering thread started");
+        ok &= Check(job.otherDisabled, "the program's other window takes no input while the box is up");
+        ok &= Check(IsWindowEnabled(other) && IsWindowEnabled(owner), "the windows take input again after the box");
         ok &= Check(got == c.expected,
                     std::string("question answered by ") + c.how + " (" + std::to_string(static_cast<int>(got)) + ")");
         ok &= Check(seen == question, "question text shown");
     }
+    DestroyWindow(other);
+    DestroyWindow(owner);
     ok &= Check(dialogs.ShowMessageBox({"x", "Check at once", sp::MessageKind::Confirmation,
                                         sp::MessageButtons::YesNo, true}) == sp::ModalAnswer::Closed,
                 "a box after the end was requested closes at once");

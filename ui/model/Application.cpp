@@ -9,6 +9,11 @@ namespace sp::ui {
 ModalAnswer TApplication::MessageDlg(const std::string& text, const std::string& caption, MessageKind kind,
                                      MessageButtons buttons) {
     MessageBoxRequest request{text, caption, kind, buttons, Terminated()};
+    struct Showing {
+        int& count;
+        explicit Showing(int& c) : count(c) { ++count; }
+        ~Showing() { --count; }
+    } showing(boxesShowing_);
     return dialogs_.ShowMessageBox(request);
 }
 

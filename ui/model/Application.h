@@ -53,6 +53,9 @@ public:
 
     ModalAnswer MessageDlg(const std::string& text, const std::string& caption, MessageKind kind,
                            MessageButtons buttons);
+    // True while a message box is up. No form takes a close request of the user's then, so that the
+    // answer to one question is never pre-empted by a second (the windows disable themselves as well).
+    bool BoxShowing() const { return boxesShowing_ > 0; }
     // A confirmation: question icon, Yes and No, Yes the default, Escape No.
     ModalAnswer Confirm(const std::string& text);
     // An error box with the given buttons.
@@ -77,6 +80,7 @@ private:
     std::vector<TForm*> forms_;
     std::vector<TForm*> modalForms_;
     ApplicationObserver* observer_ = nullptr;
+    int boxesShowing_ = 0;
 };
 
 }  // namespace sp::ui

@@ -67,6 +67,7 @@ bool TForm::PressEscape() {
 
 bool TForm::UserClose() {
     if (!Showing() || BorderStyle == TFormBorderStyle::bsNone || !BorderIcons.SystemMenu) return false;
+    if (application_.BoxShowing()) return false;
     application_.Deliver([this] { Close(); });
     return true;
 }

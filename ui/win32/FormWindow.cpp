@@ -183,6 +183,8 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     case WM_CLOSE: {
+        // A close request while a box is up (the task bar's, say) waits for no answer: it is dropped.
+        if (Layer().Application().BoxShowing()) return 0;
         const bool hasCloseBox = form_.BorderStyle != TFormBorderStyle::bsNone && form_.BorderIcons.SystemMenu;
         if (hasCloseBox || Layer().Application().MainForm() == &form_)
             Layer().Application().Deliver([this] { form_.Close(); });

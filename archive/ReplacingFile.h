@@ -24,8 +24,8 @@ public:
     // True when a write or the flush fell short because the drive is full.
     bool OutOfSpace() const { return file_ && file_->OutOfSpace(); }
 
-    // Gives the file its last-write time, pushes it to the disk (EWriteError when that fails), closes it
-    // and puts it in the target's place. False when the target cannot be replaced (read-only, in use): the
+    // Gives the file its last-write time, pushes it to the disk when it replaces a file, else to the file
+    // system (EWriteError when that fails), closes it and puts it in the target's place. False when the target cannot be replaced (read-only, in use): the
     // temporary file is then deleted and the target is untouched.
     bool Commit(uint32_t dosDateTime);
 

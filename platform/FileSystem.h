@@ -25,9 +25,13 @@ class FileStream : public Stream {
 public:
     // Sets the file's last-write time from a packed DOS date and time in local time; false on failure.
     virtual bool SetDosDateTime(uint32_t dosDateTime) = 0;
-    // Pushes everything written so far to the file system (the install log is flushed per line);
-    // raises EWriteError when the system cannot.
+    // Pushes everything written so far to the file system, where a program that is killed cannot lose it
+    // (the install log is flushed per line); raises EWriteError when the system cannot.
     virtual void Flush() = 0;
+    // Pushes the file's data on to the disk itself, so that it survives a power failure (a file that takes
+    // the place of another is synced before it does); raises EWriteError when the system cannot. A disk
+    // sync costs milliseconds: it is kept to where a file of the user's depends on it.
+    virtual void Sync() { Flush(); }
     // True when the last write or flush that fell short did so because the drive is full.
     virtual bool OutOfSpace() const { return false; }
 };

@@ -3,6 +3,14 @@
 #include "base/PlatformErrors.h"
 
 namespace sp {
+namespace {
+
+EInOutError WriteError(const std::string& path, const FileStream& file, const Exception& error) {
+    return EInOutError("Cannot write to the install log " + path + ": " +
+                       (file.OutOfSpace() ? "the disk is full" : error.Message()));
+}
+
+}  // namespace
 
 InstallLog::InstallLog(FileSystem& fileSystem, const std::string& path) : path_(path) {
     try {
@@ -23,11 +31,18 @@ void InstallLog::WriteLine(const std::string& tag, const std::string& value) {
         file_->WriteBuffer(line.data(), static_cast<int32_t>(line.size()));
         file_->Flush();
     } catch (const Exception& error) {
-        const std::string cause = file_->OutOfSpace() ? "the disk is full" : error.Message();
-        throw EInOutError("Cannot write to the install log " + path_ + ": " + cause);
+        throw WriteError(path_, *file_, error);
     }
 }
 
-void InstallLog::Close() { file_.reset(); }
+void InstallLog::Close() {
+    if (!file_) return;
+    const std::unique_ptr<FileStream> file = std::move(file_);
+    try {
+        file->Sync();
+    } catch (const Exception& error) {
+        throw WriteError(path_, *file, error);
+    }
+}
 
 }  // namespace sp

@@ -19,8 +19,11 @@ public:
     InstallLog(const InstallLog&) = delete;
     InstallLog& operator=(const InstallLog&) = delete;
 
-    // Writes tag and value and CR LF, and puts the line on disk. Raises EInOutError when that fails.
+    // Writes tag and value and CR LF, and hands the line to the file system at once, so that a setup that
+    // is killed loses none. Raises EInOutError when that fails.
     void WriteLine(const std::string& tag, const std::string& value);
+    // Pushes the whole log on to the disk and closes it (one disk sync for the run, not one per line).
+    // Raises EInOutError when the sync fails; the log is closed either way.
     void Close();
 
     const std::string& Path() const { return path_; }

@@ -39,6 +39,7 @@ public:
     int64_t Seek(int64_t offset, SeekOrigin origin) override { return inner_->Seek(offset, origin); }
     bool SetDosDateTime(uint32_t dosDateTime) override { return inner_->SetDosDateTime(dosDateTime); }
     void Flush() override { inner_->Flush(); }
+    void Sync() override { inner_->Sync(); }
     bool OutOfSpace() const override { return inner_->OutOfSpace(); }
 
 private:

@@ -54,7 +54,10 @@ bool PosixFileStream::SetDosDateTime(uint32_t dosDateTime) {
     return ::futimens(fd_, times) == 0;
 }
 
-void PosixFileStream::Flush() {
+// write(2) hands every write to the system at once: there is nothing to push.
+void PosixFileStream::Flush() {}
+
+void PosixFileStream::Sync() {
     // A pipe or a terminal has nothing to sync (EINVAL); any other failure is a failed write.
     if (::fsync(fd_) == 0 || errno == EINVAL || errno == EROFS) return;
     outOfSpace_ = errno == ENOSPC || errno == EDQUOT;

@@ -37,6 +37,11 @@ void FaultyFileStream::Flush() {
     inner_->Flush();
 }
 
+void FaultyFileStream::Sync() {
+    if (plan_.Fails(kFaultFlush, path_)) throw EWriteError();
+    inner_->Sync();
+}
+
 bool FaultyFileStream::OutOfSpace() const { return inner_->OutOfSpace(); }
 
 std::unique_ptr<FileStream> FaultyFileSystem::Open(const std::string& path, FileOpenMode mode) {

@@ -21,7 +21,8 @@ public:
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
     bool SetDosDateTime(uint32_t dosDateTime) override;
-    void Flush() override;
+    void Flush() override;  // a flush fault fails Flush and Sync alike
+    void Sync() override;
     // The wrapped stream's answer: a failed write does not claim the drive is full.
     bool OutOfSpace() const override;
 

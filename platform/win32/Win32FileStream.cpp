@@ -45,7 +45,10 @@ bool Win32FileStream::SetDosDateTime(uint32_t dosDateTime) {
     return SetFileTime(handle_, nullptr, nullptr, &utc) != 0;
 }
 
-void Win32FileStream::Flush() {
+// WriteFile hands every write to the system at once: there is nothing to push.
+void Win32FileStream::Flush() {}
+
+void Win32FileStream::Sync() {
     if (FlushFileBuffers(handle_)) return;
     NoteFailure();
     throw EWriteError();

@@ -20,6 +20,7 @@ public:
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
     bool SetDosDateTime(uint32_t dosDateTime) override;
     void Flush() override;
+    void Sync() override;
     bool OutOfSpace() const override { return outOfSpace_; }
 
 private:

@@ -134,6 +134,10 @@ public:
 
 private:
     FileSystem& Files();
+    // CreateDirectoryPath for the entries of one expansion: the directory made sure of for the previous
+    // entry (most entries share their folder with the one before) is not looked at again.
+    void MakeTargetDirectory(const std::string& dir);
+    std::string madeDirectory_;
     CodecPass PassFor(Stream& destination, Stream& source, int32_t sourceSize, int32_t expandedSize, uint8_t method,
                       bool expand, bool keyedRead) const;
     // Expands one selected entry whose header and name have just been read; false when the walk stops.

@@ -15,4 +15,10 @@ void TCompress::CreateDirectoryPath(const std::string& dir) {
     if (!files.CreateDirectory(path)) throw EInOutError("Cannot create directory " + path);
 }
 
+void TCompress::MakeTargetDirectory(const std::string& dir) {
+    if (dir == madeDirectory_) return;
+    CreateDirectoryPath(dir);
+    madeDirectory_ = dir;
+}
+
 }  // namespace sp

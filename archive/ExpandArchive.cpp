@@ -22,6 +22,7 @@ int32_t AttributesOf(const EntryHeader& entry) {
 void TCompress::ExpandArchive(Stream& stream, EntryList* list) {
     FailedFile.clear();
     FailedForSpace = false;
+    madeDirectory_.clear();
     EntryList written;
     ArchiveWalk walk(*this, stream, WalkRules);
     // The walk stops once the entries written or passed over reach the header's total size.
@@ -66,7 +67,7 @@ TCompress::EntryOutcome TCompress::ExpandListedEntry(Stream& stream, const Entry
 TCompress::EntryOutcome TCompress::WriteEntryFile(Stream& stream, const EntryHeader& entry, const std::string& target,
                                                   const std::string& methodId, EntryList& written) {
     if (SpaceForFile(target) < entry.ExpandedSize) throw EInsufficientDiskSpace(target);
-    if (MakeDirectories) CreateDirectoryPath(ExtractFilePath(target));
+    if (MakeDirectories) MakeTargetDirectory(ExtractFilePath(target));
     // A locked entry without a key is refused before the target is touched, so that an existing file of
     // that name survives.
     if (entry.Lock > 0 && Key == 0) throw EInvalidKey();
@@ -95,7 +96,8 @@ TCompress::EntryOutcome TCompress::WriteEntryFile(Stream& stream, const EntryHea
         return FileNotWritten(target);
     }
     written.Add(target);
-    Files().SetAttributes(target, AttributesOf(entry));
+    // The file was made anew, with the archive attribute alone: only other attributes need a call.
+    if (AttributesOf(entry) != kFileAttributeArchive) Files().SetAttributes(target, AttributesOf(entry));
     return EntryOutcome::Written;
 }
 

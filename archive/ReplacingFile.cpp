@@ -1,11 +1,20 @@
 #include "archive/ReplacingFile.h"
 
+#include "base/PlatformErrors.h"
+
 namespace sp {
 
 ReplacingFile::ReplacingFile(FileSystem& files, std::string target)
     : files_(files), target_(std::move(target)), temporary_(TemporaryName(target_)) {
-    if (files_.FileExists(temporary_)) files_.DeleteFile(temporary_);
-    file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
+    try {
+        file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
+    } catch (const EFCreateError&) {
+        // One left by an interrupted run is in the way (looked for only now: it is rare, and each look
+        // costs a call to the system for every file).
+        if (!files_.FileExists(temporary_)) throw;
+        files_.DeleteFile(temporary_);
+        file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
+    }
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -16,7 +25,14 @@ ReplacingFile::~ReplacingFile() {
 
 bool ReplacingFile::Commit(uint32_t dosDateTime) {
     file_->SetDosDateTime(dosDateTime);
-    file_->Flush();
+    // A file that takes the place of another reaches the disk before it does, so that a power failure
+    // leaves the old file or the new one, whole. A new file is only handed to the system: should a power
+    // failure take it, the next run expands it again, and no other file is lost with it.
+    if (files_.FileExists(target_)) {
+        file_->Sync();
+    } else {
+        file_->Flush();
+    }
     file_.reset();
     done_ = true;
     if (files_.MoveFileReplacing(temporary_, target_)) return true;

@@ -18,7 +18,7 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
 if [ -z "$exe" ]; then
-  command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "no x86_64-w64-mingw32-g++-posix"
+  command -v x86_64-w64-mingw32-g++-win32 >/dev/null || skip "no x86_64-w64-mingw32-g++-win32"
   (cd "$src" && cmake --preset win64 -B "$work/build" >"$work/configure.log" 2>&1) ||
     { cat "$work/configure.log"; fail "configure"; }
   cmake --build "$work/build" --target link_writer_check -j2 >"$work/build.log" 2>&1 ||

@@ -18,7 +18,7 @@ source "$src/tests/e2e/lib.sh"
 e2e_init "$work"
 
 if [ -z "$exe" ]; then
-  command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "no x86_64-w64-mingw32-g++-posix"
+  command -v x86_64-w64-mingw32-g++-win32 >/dev/null || skip "no x86_64-w64-mingw32-g++-win32"
   e2e_step "build setup_platform_check.exe"
   (cd "$src" && cmake --preset win64 -B "$E2E_WORK/build" >"$E2E_WORK/configure.log" 2>&1) || e2e_fail "configure"
   cmake --build "$E2E_WORK/build" --target setup_platform_check -j2 >"$E2E_WORK/build.log" 2>&1 ||

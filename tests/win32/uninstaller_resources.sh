@@ -18,7 +18,7 @@ mkdir -p "$work"
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
   for preset in win32 win64; do
-    compiler=$([ $preset = win32 ] && echo i686 || echo x86_64)-w64-mingw32-g++-posix
+    compiler=$([ $preset = win32 ] && echo i686 || echo x86_64)-w64-mingw32-g++-win32
     command -v "$compiler" >/dev/null || skip "no $compiler"
     build=$work/build-$preset
     (cd "$src" && cmake --preset $preset -B "$build" >"$work/configure-$preset.log" 2>&1) || fail "configure $preset"

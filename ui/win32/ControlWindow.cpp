@@ -1,5 +1,9 @@
 #include "ui/win32/ControlWindow.h"
 
+#include <algorithm>
+
+#include "ui/win32/Dpi.h"
+#include "ui/win32/FormWindow.h"
 #include "ui/win32/Gdi.h"
 #include "ui/win32/GdiCache.h"
 #include "ui/win32/WindowLayer.h"
@@ -32,25 +36,59 @@ void ControlWindow::Create(HWND parent, int id) {
     if (!FromHandle(handle)) Attach(handle);
     SetWindowFont();
     Created();
+    if (GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD) Place();
+}
+
+int ControlWindow::Dpi() const {
+    const TForm* form = control_.OwnerForm();
+    const FormWindow* window = form ? layer_.WindowOf(*form) : nullptr;
+    return window && window != this ? window->Dpi() : kDesignDpi;
+}
+
+int ControlWindow::Scaled(int length) const { return Scale(length, Dpi()); }
+
+HFONT ControlWindow::WindowFont() const { return layer_.Gdi().Font(control_.Font(), Dpi()); }
+
+void ControlWindow::Place() {
+    if (!handle_) return;
+    RECT rect = ScaleRect(control_.Bounds(), Dpi());
+    const SIZE scaled{rect.right - rect.left, rect.bottom - rect.top};
+    const SIZE needed = FitContent(scaled);
+    rect.right = rect.left + std::max(scaled.cx, needed.cx);
+    rect.bottom = rect.top + std::max(scaled.cy, needed.cy);
+    // Never beyond the parent's client area (a layout scaled past its monitor's edge is cut there too).
+    RECT parent{};
+    HWND parentHandle = GetParent(handle_);
+    if (StaysInParent() && parentHandle && GetClientRect(parentHandle, &parent)) {
+        rect.right = std::max(rect.left, std::min(rect.right, parent.right));
+        rect.bottom = std::max(rect.top, std::min(rect.bottom, parent.bottom));
+    }
+    SetWindowPos(handle_, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ControlWindow::Relayout() {
+    SetWindowFont();
+    Place();
 }
 
 void ControlWindow::Detach() { detached_ = true; }
 
 HWND ControlWindow::CreateSystemWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, int id) {
-    const TRect& bounds = control_.Bounds();
-    HWND handle = CreateWindowExA(exStyle, className, control_.Caption().c_str(), style, bounds.Left, bounds.Top,
-                                  bounds.Width, bounds.Height, parent,
+    const RECT bounds = ScaleRect(control_.Bounds(), Dpi());
+    HWND handle = CreateWindowExA(exStyle, className, control_.Caption().c_str(), style, bounds.left, bounds.top,
+                                  bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), layer_.Instance(), nullptr);
     if (handle) Attach(handle);
     return handle;
 }
 
 HWND ControlWindow::CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, int id) {
-    const TRect& bounds = control_.Bounds();
+    const RECT bounds = ScaleRect(control_.Bounds(), Dpi());
     const char* registered = layer_.OwnClass(className);
     const bool child = (style & WS_CHILD) != 0;
-    return CreateWindowExA(exStyle, registered, control_.Caption().c_str(), style, bounds.Left, bounds.Top,
-                           bounds.Width, bounds.Height, parent,
+    return CreateWindowExA(exStyle, registered, control_.Caption().c_str(), style, bounds.left, bounds.top,
+                           bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                            child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr, layer_.Instance(),
                            this);
 }
@@ -69,7 +107,7 @@ DWORD ControlWindow::ChildStyle() const {
 }
 
 void ControlWindow::SetWindowFont() {
-    SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(layer_.Gdi().Font(control_.Font())), TRUE);
+    SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont()), TRUE);
 }
 
 void ControlWindow::Invalidate() {
@@ -93,7 +131,9 @@ void ControlWindow::FillParentColor(HDC dc, const RECT& rect) {
 }
 
 void ControlWindow::PaintTo(HDC dc, POINT origin) {
-    const RECT rect{origin.x, origin.y, origin.x + control_.Width(), origin.y + control_.Height()};
+    RECT client{};
+    if (handle_) GetClientRect(handle_, &client);
+    const RECT rect{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     Paint(dc, rect);
 }
 
@@ -121,16 +161,14 @@ void ControlWindow::ControlChanged(TControl& /*control*/, ControlProperty proper
 void ControlWindow::Update(ControlProperty property) {
     if (!handle_) return;
     switch (property) {
-    case ControlProperty::Caption: SetWindowTextA(handle_, control_.Caption().c_str()); break;
+    case ControlProperty::Caption:
+        SetWindowTextA(handle_, control_.Caption().c_str());
+        Place();
+        break;
     case ControlProperty::Visible: ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE); break;
     case ControlProperty::Enabled: EnableWindow(handle_, control_.Enabled()); break;
-    case ControlProperty::Bounds: {
-        const TRect& bounds = control_.Bounds();
-        SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        break;
-    }
-    case ControlProperty::Font: SetWindowFont(); break;
+    case ControlProperty::Bounds: Place(); break;
+    case ControlProperty::Font: Relayout(); break;
     case ControlProperty::Color:
     case ControlProperty::Look: Invalidate(); break;
     case ControlProperty::Repaint:
@@ -147,6 +185,13 @@ LRESULT ControlWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT ControlWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (originalProc_) return CallWindowProcA(originalProc_, handle_, message, wParam, lParam);
     return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+LRESULT ControlWindow::OwnFontMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font_);
+    font_ = reinterpret_cast<HFONT>(wParam);
+    if (LOWORD(lParam)) InvalidateRect(handle_, nullptr, TRUE);
+    return 0;
 }
 
 LRESULT ControlWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -173,6 +218,11 @@ LRESULT ControlWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (child->DrawItem(*item)) return TRUE;
             break;
         }
+        case WM_SETFONT:
+        case WM_GETFONT:
+            // The project's own classes keep the font they are given and name it, as system controls do.
+            if (!originalProc_) return OwnFontMessage(message, wParam, lParam);
+            break;
         default: break;
         }
         return WindowProc(message, wParam, lParam);

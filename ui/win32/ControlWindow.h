@@ -41,6 +41,18 @@ public:
     // transparent paint the controls beneath them this way before their own picture.
     void PaintTo(HDC dc, POINT origin);
 
+    // The dots per inch the window is laid out for: its form's.
+    virtual int Dpi() const;
+    // A length of the design (pixels at 96 dpi) in the window's pixels.
+    int Scaled(int length) const;
+    // The control's font, made for the window's dpi.
+    HFONT WindowFont() const;
+    // Places the window at its bounds scaled to the dpi, grown to what its content needs (FitContent)
+    // and kept within its parent's client area.
+    void Place();
+    // The font or the dpi changed: the window takes the new font and its place again.
+    void Relayout();
+
     // The window of a handle made by this layer, or nullptr.
     static ControlWindow* FromHandle(HWND handle);
     // The window procedure of the project's own classes and of subclassed system controls.
@@ -50,6 +62,11 @@ protected:
     virtual HWND CreateHandle(HWND parent, int id) = 0;
     // Runs once the window exists and follows the model.
     virtual void Created() {}
+    // The size the window needs for what it shows, at least size (its scaled bounds): a text in a font
+    // wider than the one the layout was made for makes it grow to the right or downward.
+    virtual SIZE FitContent(SIZE size) { return size; }
+    // Whether the window is kept within its parent's client area (a drop-down's list is not).
+    virtual bool StaysInParent() const { return true; }
     // The control's picture in rect of dc (windows of the project's own classes): by default its colour.
     virtual void Paint(HDC dc, const RECT& rect);
     // What lies beneath the picture, painted first (nothing by default: the picture covers the window).
@@ -81,12 +98,15 @@ protected:
 private:
     void ControlChanged(TControl& control, ControlProperty property) override;
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_SETFONT and WM_GETFONT of the project's own classes.
+    LRESULT OwnFontMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Attach(HWND handle);
 
     TControl& control_;
     WindowLayer& layer_;
     HWND handle_ = nullptr;
     WNDPROC originalProc_ = nullptr;
+    HFONT font_ = nullptr;  // what WM_SETFONT gave a window of the project's own classes
     bool detached_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/win32/Dpi.h"
 #include "ui/win32/Gdi.h"
 #include "ui/win32/GdiCache.h"
 #include "ui/win32/Painting.h"
@@ -13,14 +14,15 @@ namespace {
 constexpr int kIndentPerLevel = 8;
 constexpr int kFolderWidth = 14;
 
-// A small closed or open folder with its top-left corner at x, y.
-void DrawFolder(HDC dc, int x, int y, bool open) {
+// A small closed or open folder (13 by 11 design pixels) with its top-left corner at x, y.
+void DrawFolder(HDC dc, int x, int y, bool open, int dpi) {
     const COLORREF outline = RGB(128, 128, 0);
     const COLORREF body = open ? RGB(255, 255, 160) : RGB(255, 255, 0);
-    RECT tab{x, y, x + 6, y + 2};
-    RECT frame{x, y + 2, x + 13, y + 11};
+    auto s = [dpi](int length) { return Scale(length, dpi); };
+    RECT tab{x, y, x + s(6), y + s(2)};
+    RECT frame{x, y + s(2), x + s(13), y + s(11)};
     FillSolid(dc, tab, outline);
-    Frame3D(dc, frame, outline, outline, 1);
+    Frame3D(dc, frame, outline, outline, s(1));
     FillSolid(dc, frame, body);
 }
 
@@ -34,9 +36,9 @@ HWND DirectoryListWindow::CreateHandle(HWND parent, int id) {
     HWND handle = CreateSystemWindow("LISTBOX", style, WS_EX_CLIENTEDGE, parent, id);
     if (!handle) return handle;
     Subclass();
-    SendMessageA(handle, LB_SETITEMHEIGHT, 0, list_.ItemHeight);
-    const TRect& bounds = list_.Bounds();
-    SetWindowPos(handle, nullptr, 0, 0, bounds.Width, bounds.Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(handle, LB_SETITEMHEIGHT, 0, Scaled(list_.ItemHeight));
+    SetWindowPos(handle, nullptr, 0, 0, Scaled(list_.Width()), Scaled(list_.Height()),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Fill();
     return handle;
 }
@@ -79,13 +81,13 @@ bool DirectoryListWindow::DrawItem(const DRAWITEMSTRUCT& item) {
     const DirectoryItem& entry = list_.Items()[item.itemID];
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     FillSolid(item.hDC, item.rcItem, selected ? GetSysColor(COLOR_HIGHLIGHT) : ToColorRef(list_.Color()));
-    const int left = item.rcItem.left + 2 + entry.level * kIndentPerLevel;
+    const int left = item.rcItem.left + Scaled(2 + entry.level * kIndentPerLevel);
     const int height = item.rcItem.bottom - item.rcItem.top;
-    DrawFolder(item.hDC, left, item.rcItem.top + (height - 11) / 2, entry.open);
-    SelectedObject font(item.hDC, Layer().Gdi().Font(list_.Font()));
+    DrawFolder(item.hDC, left, item.rcItem.top + (height - Scaled(11)) / 2, entry.open, Dpi());
+    SelectedObject font(item.hDC, WindowFont());
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ToColorRef(list_.Font().Color));
-    RECT text{left + kFolderWidth + 2, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
+    RECT text{left + Scaled(kFolderWidth + 2), item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
     DrawTextA(item.hDC, entry.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
     return true;
@@ -113,15 +115,14 @@ LRESULT DirectoryListWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 // --- drive combo box
 
 int DriveComboWindow::DroppedHeight() const {
-    return box_.Height() + 16 * static_cast<int>(std::clamp<size_t>(box_.Items().size(), 1, 8)) + 4;
+    return Scaled(box_.Height() + 16 * static_cast<int>(std::clamp<size_t>(box_.Items().size(), 1, 8)) + 4);
 }
 
 HWND DriveComboWindow::CreateHandle(HWND parent, int id) {
     HWND handle = CreateSystemWindow("COMBOBOX", ChildStyle() | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0,
                                      parent, id);
     if (!handle) return handle;
-    const TRect& bounds = box_.Bounds();
-    SetWindowPos(handle, nullptr, 0, 0, bounds.Width, DroppedHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle, nullptr, 0, 0, Scaled(box_.Width()), DroppedHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Fill();
     return handle;
 }
@@ -157,12 +158,7 @@ void DriveComboWindow::Update(ControlProperty property) {
     switch (property) {
     case ControlProperty::ItemIndex: ShowDrive(); break;
     case ControlProperty::Items: Fill(); break;
-    case ControlProperty::Bounds: {
-        const TRect& bounds = box_.Bounds();
-        SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, bounds.Width, DroppedHeight(),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        break;
-    }
+    case ControlProperty::Bounds: Place(); break;
     default: ControlWindow::Update(property); break;
     }
 }

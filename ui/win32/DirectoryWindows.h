@@ -35,6 +35,9 @@ public:
 protected:
     HWND CreateHandle(HWND parent, int id) override;
     void Update(ControlProperty property) override;
+    // The window reaches down over its list as it drops, past the dialog's edge where need be.
+    SIZE FitContent(SIZE size) override { return SIZE{size.cx, DroppedHeight()}; }
+    bool StaysInParent() const override { return false; }
 
 private:
     void Fill();

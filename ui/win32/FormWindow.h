@@ -29,6 +29,8 @@ public:
     void DetachAll();
     // The window layer goes away before the form: the models stop reporting to the windows.
     void StopObserving();
+    // The dpi of the form's monitor, which every window of the form is laid out for.
+    int Dpi() const override { return dpi_; }
 
 protected:
     HWND CreateHandle(HWND owner, int id) override;
@@ -42,6 +44,12 @@ private:
     void ShowForm();
     void HideForm();
     void PlaceOnScreen();
+    // The frame for the form's client size scaled to the dpi, at its scaled position or centred on the
+    // screen, and no larger than its monitor.
+    RECT FrameOnScreen() const;
+    // WM_DPICHANGED: the form moved to a monitor of another dpi (or the user changed it); fonts, controls
+    // and the frame are laid out for the new one.
+    void DpiChanged(int dpi);
     // Gives the focus back to the control that had it, else to the model's active control, else to the
     // first control in the tab order.
     void RestoreFocus();
@@ -52,6 +60,7 @@ private:
     int nextId_ = 100;  // clear of IDOK and IDCANCEL, which the dialog keys send
     HWND savedFocus_ = nullptr;
     bool shownModal_ = false;
+    int dpi_ = 96;
 };
 
 }  // namespace sp::ui::win32

@@ -38,7 +38,7 @@ void GaugeWindow::Paint(HDC dc, const RECT& rect) {
     FillSolid(dc, rest, back);
     if (!gauge_.ShowText) return;
     const std::string text = PercentText();
-    SelectedObject font(dc, Layer().Gdi().Font(gauge_.Font()));
+    SelectedObject font(dc, WindowFont());
     SetBkMode(dc, TRANSPARENT);
     // The text in the fore colour over the empty part and in the back colour over the bar.
     for (const auto& [clip, color] : {std::pair{rest, fore}, std::pair{bar, back}}) {

@@ -16,12 +16,13 @@ COLORREF ToColorRef(TColor color);
 
 class GdiCache {
 public:
-    // The font of the model's name, character height (not cell height) and styles.
-    HFONT Font(const TFont& font);
+    // The font of the model's name, character height (not cell height, in design pixels at 96 dpi,
+    // made for dpi) and styles.
+    HFONT Font(const TFont& font, int dpi);
     HBRUSH Brush(TColor color);
 
 private:
-    using FontKey = std::tuple<std::string, int, bool, bool, bool>;
+    using FontKey = std::tuple<std::string, int, bool, bool, bool, int>;
     std::map<FontKey, FontHandle> fonts_;
     std::map<COLORREF, BrushHandle> brushes_;
 };

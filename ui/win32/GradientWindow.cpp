@@ -24,7 +24,11 @@ void GradientWindow::Update(ControlProperty property) {
 }
 
 void GradientWindow::Refresh() {
-    const GradientBitmap& image = gradient_.Paint(control_.Width(), control_.Height());
+    // The image is drawn for the window's own size (the scaled layout, cut at its parent's edge), so that
+    // the bands and steps keep their look at any size.
+    RECT client{};
+    if (Handle()) GetClientRect(Handle(), &client);
+    const GradientBitmap& image = gradient_.Paint(client.right, client.bottom);
     if (gradient_.DrawCount() == convertedDraw_) return;
     const std::vector<TColor>& pixels = image.Pixels();
     screenPixels_.resize(pixels.size());
@@ -56,7 +60,9 @@ LRESULT GradientWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return TGlimGradient::kEraseBackgroundResult;
     case WM_PAINT: {
         PaintScope paint(Handle());
-        Paint(paint.Get(), RECT{0, 0, control_.Width(), control_.Height()});
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        Paint(paint.Get(), client);
         return 0;
     }
     case WM_NCHITTEST: return HTTRANSPARENT;

@@ -1,6 +1,9 @@
 #include "ui/win32/StdControlWindows.h"
 
+#include <algorithm>
+
 #include "ui/model/Form.h"
+#include "ui/win32/Dpi.h"
 #include "ui/win32/Gdi.h"
 #include "ui/win32/GdiCache.h"
 #include "ui/win32/Painting.h"
@@ -47,6 +50,18 @@ void CheckBoxWindow::Command(WORD code) {
     const bool shown = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
     if (shown != box_.Checked()) box_.UserClick();
     Update(ControlProperty::Checked);
+}
+
+// The box and the gap before the text (13 and up to 6 design pixels, as the system draws them), then the
+// text on one line: the window grows to the right, and downward for a font taller than the layout's.
+SIZE CheckBoxWindow::FitContent(SIZE size) {
+    const std::string& caption = box_.Caption();
+    if (caption.empty()) return size;
+    ScreenDC screen;
+    SelectedObject font(screen.Get(), WindowFont());
+    RECT text{0, 0, 0, 0};
+    ::DrawTextA(screen.Get(), caption.c_str(), -1, &text, DT_SINGLELINE | DT_CALCRECT);
+    return SIZE{std::max<LONG>(size.cx, Scaled(kBoxWidth + kBoxGap) + text.right + 1), std::max(size.cy, text.bottom)};
 }
 
 HBRUSH CheckBoxWindow::ControlColor(HDC dc) {
@@ -132,14 +147,31 @@ void LabelWindow::Created() {
     FitToText();
 }
 
-void LabelWindow::FitToText() {
-    if (!label_ || !label_->AutoSize || !Handle()) return;
+SIZE LabelWindow::TextSize(int width) const {
     ScreenDC screen;
-    SelectedObject font(screen.Get(), Layer().Gdi().Font(label_->Font()));
-    RECT rect{0, 0, label_->WordWrap ? label_->Width() : 0, 0};
+    SelectedObject font(screen.Get(), WindowFont());
+    RECT rect{0, 0, width, 0};
     const std::string& text = Text();
     ::DrawTextA(screen.Get(), text.empty() ? " " : text.c_str(), -1, &rect, DrawFlags() | DT_CALCRECT);
-    label_->SetBounds(label_->Left(), label_->Top(), label_->WordWrap ? label_->Width() : rect.right, rect.bottom);
+    return SIZE{rect.right, rect.bottom};
+}
+
+// The model keeps design pixels: the text's size at the window's dpi, rounded up to them.
+void LabelWindow::FitToText() {
+    if (!label_ || !label_->AutoSize || !Handle()) return;
+    const SIZE size = TextSize(label_->WordWrap ? Scaled(label_->Width()) : 0);
+    const int dpi = Dpi();
+    auto design = [dpi](LONG pixels) { return static_cast<int>((pixels * kDesignDpi + dpi - 1) / dpi); };
+    label_->SetBounds(label_->Left(), label_->Top(), label_->WordWrap ? label_->Width() : design(size.cx),
+                      design(size.cy));
+}
+
+// A label that wraps its words grows downward until every line shows, and to the right when a word is
+// wider than it; one that does not wrap grows to the right.
+SIZE LabelWindow::FitContent(SIZE size) {
+    if (dirLabel_) return size;  // the path is shortened to the width with an ellipsis
+    const SIZE text = TextSize(label_->WordWrap ? size.cx : 0);
+    return SIZE{std::max(size.cx, text.cx), std::max(size.cy, text.cy)};
 }
 
 void LabelWindow::Update(ControlProperty property) {
@@ -148,10 +180,13 @@ void LabelWindow::Update(ControlProperty property) {
     case ControlProperty::Caption:
         SetWindowTextA(Handle(), Text().c_str());
         FitToText();
+        Place();
         Invalidate();
         break;
     case ControlProperty::Font:
+        SetWindowFont();
         FitToText();
+        Place();
         Invalidate();
         break;
     case ControlProperty::Enabled:
@@ -164,7 +199,7 @@ void LabelWindow::Update(ControlProperty property) {
 
 void LabelWindow::Paint(HDC dc, const RECT& rect) {
     if (!label_ || !label_->Transparent) FillSolid(dc, rect, ParentColor(Control()));
-    SelectedObject font(dc, Layer().Gdi().Font(Control().Font()));
+    SelectedObject font(dc, WindowFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, Control().Enabled() ? ToColorRef(Control().Font().Color) : GetSysColor(COLOR_GRAYTEXT));
     RECT box = rect;
@@ -179,8 +214,12 @@ void LabelWindow::PaintBackground(HDC dc, const RECT& rect) {
     for (const TControl* sibling : parent->Controls()) {
         if (sibling == &Control()) break;
         if (!sibling->Visible()) continue;
-        if (ControlWindow* window = Layer().ControlWindowOf(*sibling))
-            window->PaintTo(dc, {sibling->Left() - Control().Left(), sibling->Top() - Control().Top()});
+        ControlWindow* window = Layer().ControlWindowOf(*sibling);
+        if (!window || !window->Handle()) continue;
+        RECT below{};
+        GetWindowRect(window->Handle(), &below);
+        MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&below), 2);
+        window->PaintTo(dc, {below.left, below.top});
     }
 }
 
@@ -205,12 +244,12 @@ void PanelWindow::Paint(HDC dc, const RECT& rect) {
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
     for (TPanelBevel bevel : {panel_.BevelOuter, panel_.BevelInner}) {
-        if (bevel == TPanelBevel::bvLowered) Frame3D(dc, inside, shadow, highlight, panel_.BevelWidth);
-        if (bevel == TPanelBevel::bvRaised) Frame3D(dc, inside, highlight, shadow, panel_.BevelWidth);
+        if (bevel == TPanelBevel::bvLowered) Frame3D(dc, inside, shadow, highlight, Scaled(panel_.BevelWidth));
+        if (bevel == TPanelBevel::bvRaised) Frame3D(dc, inside, highlight, shadow, Scaled(panel_.BevelWidth));
     }
     FillSolid(dc, inside, ToColorRef(panel_.Color()));
     if (panel_.Caption().empty()) return;
-    SelectedObject font(dc, Layer().Gdi().Font(panel_.Font()));
+    SelectedObject font(dc, WindowFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ToColorRef(panel_.Font().Color));
     ::DrawTextA(dc, panel_.Caption().c_str(), -1, &inside, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
@@ -232,7 +271,7 @@ HWND GroupBoxWindow::CreateHandle(HWND parent, int id) {
 
 void GroupBoxWindow::Paint(HDC dc, const RECT& rect) {
     FillSolid(dc, rect, ToColorRef(Control().Color()));
-    SelectedObject font(dc, Layer().Gdi().Font(Control().Font()));
+    SelectedObject font(dc, WindowFont());
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
     // An etched frame whose top edge runs through the middle of the caption's line.
@@ -245,7 +284,7 @@ void GroupBoxWindow::Paint(HDC dc, const RECT& rect) {
     Frame3D(dc, inner, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW), 1);
     const std::string& caption = Control().Caption();
     if (caption.empty()) return;
-    RECT text{rect.left + 8, rect.top, rect.right - 8, rect.top + metrics.tmHeight};
+    RECT text{rect.left + Scaled(8), rect.top, rect.right - Scaled(8), rect.top + metrics.tmHeight};
     ::DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_CALCRECT);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, ToColorRef(Control().Color()));

@@ -27,8 +27,12 @@ public:
 protected:
     HWND CreateHandle(HWND parent, int id) override;
     void Update(ControlProperty property) override;
+    SIZE FitContent(SIZE size) override;
 
 private:
+    static constexpr int kBoxWidth = 13;
+    static constexpr int kBoxGap = 6;
+
     TCheckBox& box_;
 };
 
@@ -67,10 +71,13 @@ protected:
     // A transparent label first paints what lies beneath it: its parent's colour and the controls
     // stacked below it.
     void PaintBackground(HDC dc, const RECT& rect) override;
+    SIZE FitContent(SIZE size) override;
 
 private:
     const std::string& Text() const;
     UINT DrawFlags() const;
+    // The text's size in the window's font, its words wrapped at width when the label wraps them.
+    SIZE TextSize(int width) const;
     // Automatic sizing: the label takes the size of its text (its height only when it wraps words).
     void FitToText();
 

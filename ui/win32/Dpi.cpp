@@ -1,0 +1,49 @@
+#include "ui/win32/Dpi.h"
+
+#include "ui/win32/Gdi.h"
+
+namespace sp::ui::win32 {
+namespace {
+
+// A function of a system library that older systems lack, or nullptr.
+template <typename Function>
+Function SystemFunction(const char* library, const char* name) {
+    HMODULE module = GetModuleHandleA(library);
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+}
+
+int ScreenDpi() {
+    ScreenDC screen;
+    const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+    return dpi > 0 ? dpi : kDesignDpi;
+}
+
+// GetDpiForMonitor lives in shcore.dll (Windows 8.1), which the program does not import: loaded here
+// once and kept, as the system keeps what it loads.
+int MonitorDpi(HMONITOR monitor) {
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static HMODULE shcore = LoadLibraryExA("shcore.dll", nullptr, 0x00000800 /* LOAD_LIBRARY_SEARCH_SYSTEM32 */);
+    if (!shcore || !monitor) return 0;
+    const auto getDpi =
+        reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void (*)()>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    UINT x = 0, y = 0;
+    return getDpi && getDpi(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y) == S_OK ? static_cast<int>(y) : 0;
+}
+
+}  // namespace
+
+int DpiOfWindow(HWND window) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = SystemFunction<GetDpiForWindowFn>("user32.dll", "GetDpiForWindow");
+    if (getDpi && window)
+        if (const UINT dpi = getDpi(window)) return static_cast<int>(dpi);
+    if (const int dpi = MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY))) return dpi;
+    return ScreenDpi();
+}
+
+int DpiAtPoint(POINT point) {
+    if (const int dpi = MonitorDpi(MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY))) return dpi;
+    return ScreenDpi();
+}
+
+}  // namespace sp::ui::win32

@@ -1,0 +1,23 @@
+#pragma once
+// Dots per inch. The forms are laid out in design pixels at 96 dpi; their windows are placed and their
+// fonts made at the dpi of the monitor they are on: each length times dpi / 96, rounded.
+#include "ui/win32/WindowsApi.h"
+
+#include "ui/model/Types.h"
+
+namespace sp::ui::win32 {
+
+inline constexpr int kDesignDpi = 96;
+
+// The dpi of a window's monitor (GetDpiForWindow, Windows 10 1607 and later, looked up at run time),
+// else of the monitor at a point (GetDpiForMonitor, Windows 8.1), else the screen's (LOGPIXELSY).
+int DpiOfWindow(HWND window);
+int DpiAtPoint(POINT point);
+
+inline int Scale(int length, int dpi) { return MulDiv(length, dpi, kDesignDpi); }
+inline RECT ScaleRect(const TRect& bounds, int dpi) {
+    const int left = Scale(bounds.Left, dpi), top = Scale(bounds.Top, dpi);
+    return RECT{left, top, left + Scale(bounds.Width, dpi), top + Scale(bounds.Height, dpi)};
+}
+
+}  // namespace sp::ui::win32

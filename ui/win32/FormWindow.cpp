@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/model/Application.h"
+#include "ui/win32/Dpi.h"
 #include "ui/win32/GdiCache.h"
 #include "ui/win32/WindowLayer.h"
 
@@ -26,6 +27,9 @@ std::vector<TControl*> WindowOrder(const TControl& parent) {
     tabbed.insert(tabbed.end(), stacked.rbegin(), stacked.rend());
     return tabbed;
 }
+
+// WM_DPICHANGED (Windows 8.1 and later; the headers name it only for newer targets).
+constexpr UINT kDpiChangedMessage = 0x02E0;
 
 bool CanTakeFocus(HWND window) { return window && IsWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window); }
 
@@ -85,7 +89,16 @@ DWORD FormWindow::ExStyle() const {
 
 HWND FormWindow::CreateHandle(HWND owner, int /*id*/) {
     const std::string className = "T" + form_.Name();
-    return CreateOwnWindow(className.c_str(), Style(), ExStyle(), owner, 0);
+    // The dpi of the monitor the window will open on (the owner's, else the primary one's), then the
+    // window's own once it exists; its frame is final before its controls are made.
+    RECT ownerRect{};
+    if (!owner || !GetWindowRect(owner, &ownerRect)) ownerRect = RECT{};
+    dpi_ = DpiAtPoint(POINT{ownerRect.left, ownerRect.top});
+    HWND handle = CreateOwnWindow(className.c_str(), Style(), ExStyle(), owner, 0);
+    if (!handle) return handle;
+    dpi_ = DpiOfWindow(handle);
+    PlaceOnScreen();
+    return handle;
 }
 
 void FormWindow::EnsureWindows() {
@@ -110,18 +123,41 @@ void FormWindow::CreateControls(TControl& parent, HWND parentHandle) {
     }
 }
 
-void FormWindow::PlaceOnScreen() {
-    RECT frame{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+RECT FormWindow::FrameOnScreen() const {
+    RECT frame{0, 0, Scale(form_.ClientWidth(), dpi_), Scale(form_.ClientHeight(), dpi_)};
     AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    int x = form_.Left();
-    int y = form_.Top();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcMonitor;
+    const int width = std::min<int>(frame.right - frame.left, area.right - area.left);
+    const int height = std::min<int>(frame.bottom - frame.top, area.bottom - area.top);
+    int x = Scale(form_.Left(), dpi_);
+    int y = Scale(form_.Top(), dpi_);
     if (form_.Position == TPosition::poScreenCenter) {
         x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     }
-    SetWindowPos(Handle(), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return RECT{x, y, x + width, y + height};
+}
+
+void FormWindow::PlaceOnScreen() {
+    const RECT frame = FrameOnScreen();
+    SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::DpiChanged(int dpi) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    PlaceOnScreen();
+    // Parents before children (the map holds every control; a parent's window is placed before the
+    // windows inside it are kept within it).
+    form_.ForEach([this](TControl& control) {
+        if (&control == &form_) return;
+        if (ControlWindow* window = WindowFor(control)) window->Relayout();
+    });
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void FormWindow::ShowForm() {
@@ -205,6 +241,7 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SETFOCUS: RestoreFocus(); return 0;
+    case kDpiChangedMessage: DpiChanged(HIWORD(wParam)); return 0;
     default: return DefaultProc(message, wParam, lParam);
     }
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "FitHook.h"
+
 namespace e2e {
 namespace {
 
@@ -87,6 +89,27 @@ int Dump(const Invocation& call) {
     std::printf("%s\n", DescribeWindow(window).c_str());
     const auto controls = ChildControls(window);
     for (size_t i = 0; i < controls.size(); ++i) std::printf("%s\n", DescribeControl(i, controls[i]).c_str());
+    return 0;
+}
+
+// Measures the text of every visible control of the window in the control's own font, inside the window's
+// process; prints the window's client size and dots per inch, then a line for each text, and fails when a
+// text does not fit its control.
+int Fit(const Invocation& call) {
+    HWND window = WaitForWindow(call, call.timeoutSeconds);
+    if (!window) return Fail(call, "no such window within " + Seconds(call.timeoutSeconds));
+    const std::string* library = Argument(call, 1);
+    if (!library) return Fail(call, "fit needs the hook library (fit_hook.dll)");
+    std::string report, error;
+    if (!MeasureInOwnProcess(window, *library, report, error)) return Fail(call, error);
+    std::fputs(report.c_str(), stdout);
+    std::string clipped;
+    for (size_t at = 0; at < report.size();) {
+        const size_t end = std::min(report.find('\n', at), report.size());
+        if (report.compare(at, 7, "CLIPPED") == 0) clipped += "\n  " + report.substr(at, end - at);
+        at = end + 1;
+    }
+    if (!clipped.empty()) return Fail(call, "texts that do not fit their controls:" + clipped);
     return 0;
 }
 
@@ -299,6 +322,8 @@ void PrintUsage() {
         "  dump WINDOW                   the window and one line per control\n"
         "  text WINDOW [CONTROL]         the text of the window or of a control\n"
         "  msgtext WINDOW                the message of a message box\n"
+        "  fit WINDOW HOOKDLL            whether each visible control's text fits it, measured in the\n"
+        "                                window's process with the control's font (HOOKDLL: fit_hook.dll)\n"
         "  settext WINDOW CONTROL TEXT   sets the text of an edit box\n"
         "  click WINDOW BUTTON           presses a visible, enabled button\n"
         "  answer WINDOW BUTTON          presses a button of a message box (class #32770)\n"
@@ -322,7 +347,7 @@ int RunCommand(const Invocation& invocation) {
         if (call.window.className.empty()) call.window.className = "#32770";
     }
     static const std::map<std::string, std::function<int(const Invocation&)>> commands = {
-        {"list", List}, {"wait", Wait}, {"gone", Gone}, {"dump", Dump}, {"text", Text}, {"msgtext", MessageText},
+        {"list", List}, {"wait", Wait}, {"gone", Gone}, {"dump", Dump}, {"text", Text}, {"msgtext", MessageText}, {"fit", Fit},
         {"settext", SetText}, {"click", Click}, {"check", Check}, {"close", Close},
         {"waitmsg", WaitMessage}, {"start", Start}, {"waitexit", WaitExit}, {"run", Run}, {"hold", Hold},
     };

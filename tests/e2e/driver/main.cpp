@@ -5,7 +5,22 @@
 
 #include "Commands.h"
 
+namespace {
+
+// The driver reads positions and sizes in the screen's own pixels, whatever the programs it drives
+// declare: it is per-monitor aware (Windows 10 and Wine), else aware of the system's dots per inch.
+void UseDevicePixels() {
+    using SetContextFn = BOOL(WINAPI*)(HANDLE);
+    const auto setContext = reinterpret_cast<SetContextFn>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDpiAwarenessContext")));
+    const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+    if (!setContext || !setContext(perMonitorV2)) SetProcessDPIAware();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    UseDevicePixels();
     e2e::Invocation call;
     int at = 1;
     for (; at < argc; ++at) {

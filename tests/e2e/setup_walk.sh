@@ -400,7 +400,9 @@ answer Confirm "&Yes"
 
 e2e_step "walk: the finish page"
 wait_shown TfrmSetup "$finish" "View the README file now" "Run Norvane now" "Click Finish to complete Setup." "Finish"
-expect_control "View the README file now" 'pos=16,160 size=153x13 .*checked=0'
+# The box keeps its place and height; it is at least its design width of 153 and grows to the right when
+# the system's font is wider than the layout's (text_fit.sh measures that every text fits).
+expect_control "View the README file now" 'pos=16,160 size=(15[3-9]|1[6-9][0-9]|[23][0-9][0-9])x13 .*checked=0'
 expect_control "Run Norvane now" 'pos=16,192 size=161x13 .*checked=0'
 expect_hidden "$welcome" "$select" "$account"
 e2e_driver --class TfrmCopy gone Setup 10

@@ -58,6 +58,19 @@ expect_client() {
   grep -Fq "$want" <<<"$line" || e2e_fail "$1: $line (expected $want)"
 }
 
+# The font of the control with that text at this step has the cell of its 96 dpi twin times dpi / 96,
+# give or take two pixels (a cell is rounded from the font's own ascent and descent): expect_scaled_font STEP TEXT
+expect_scaled_font() {
+  local design now
+  design=$(grep -F "text=\"$2\"" "$E2E_WORK/fit-96-$1.txt" | sed -n 's/.* cell=\([0-9]*\) .*/\1/p' | head -n 1)
+  now=$(grep -F "text=\"$2\"" "$E2E_WORK/fit-$dpi-$1.txt" | sed -n 's/.* cell=\([0-9]*\) .*/\1/p' | head -n 1)
+  [ -n "$design" ] && [ -n "$now" ] || e2e_fail "no font cell for \"$2\" at $1"
+  local off=$(( now * 96 - design * dpi ))
+  [ ${off#-} -le $(( 2 * 96 )) ] ||
+    e2e_fail "\"$2\": a cell of $now pixels at $dpi dpi, $design at 96"
+  e2e_log "\"$2\": a cell of $now pixels at $dpi dpi, $design at 96"
+}
+
 answer() {  # answer TEXT BUTTON: the question box containing TEXT, measured, then answered
   e2e_driver --class '#32770' waitmsg Confirm "$1" 60 >/dev/null
   fit "$3" '#32770' Confirm
@@ -86,6 +99,7 @@ walk() {  # walk DPI: the whole walk at that many dots per inch (other than 96: 
   wait_shown TfrmSetup "Click Next to continue"
   fit welcome TfrmSetup "$caption"
   expect_client welcome 471 330
+  [ "$dpi" = 96 ] || expect_scaled_font welcome "Click Next to continue"
   e2e_driver --class TfrmSetup click "$caption" "&Next >>" >/dev/null
   wait_shown TfrmSetup "Username:"
   e2e_driver --class TfrmSetup settext "$caption" class=Edit:0 guest >/dev/null
@@ -133,10 +147,11 @@ walk() {  # walk DPI: the whole walk at that many dots per inch (other than 96: 
 }
 
 e2e_step "build the driver's hook library fit_hook.dll with the preset's compiler"
-# (the cache names the compiler's archiver beside it: .../x86_64-w64-mingw32-gcc-ar-posix)
+# (the cache names the compiler's archiver beside it: .../x86_64-w64-mingw32-gcc-ar-posix); exports
+# undecorated, so that the driver finds the 32-bit TextFitHook by that name too
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER_AR:[A-Z]*=\(.*\)gcc-ar/\1g++/p' "$E2E_BIN/../CMakeCache.txt")
 [ -x "$compiler" ] || e2e_fail "no C++ compiler in $E2E_BIN/../CMakeCache.txt"
-"$compiler" -std=c++20 -O2 -Wall -Wextra -Werror -shared -static -s -o "$E2E_WORK/fit_hook.dll" \
+"$compiler" -std=c++20 -O2 -Wall -Wextra -Werror -shared -static -s -Wl,--kill-at -o "$E2E_WORK/fit_hook.dll" \
   "$here"/fit/*.cpp -luser32 -lgdi32 || e2e_fail "fit_hook.dll did not build"
 hookDll=$(e2e_z_path "$E2E_WORK/fit_hook.dll")
 

@@ -3,11 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-
 namespace e2e {
 namespace {
-
-constexpr UINT kAnswerTimeoutMs = 2000;
 
 std::string ClassOf(HWND window) {
     char name[256] = {};
@@ -107,8 +104,9 @@ Layout LayoutOf(HWND control, SIZE client) {
         return layout;
     }
     if (IsClass(control, "TGroupBox")) {
+        // The caption is indented 8 design pixels on each side.
         layout.flags = DT_SINGLELINE;
-        layout.room = {client.cx - 16, client.cy};
+        layout.room = {client.cx - 2 * Scaled(8, DpiOf(control)), client.cy};
         return layout;
     }
     if (IsClass(control, "TPanel") || IsClass(control, "TGauge")) layout.flags = DT_SINGLELINE | DT_NOPREFIX;
@@ -117,8 +115,8 @@ Layout LayoutOf(HWND control, SIZE client) {
 
 // An owner-drawn list's rows must be as high as a line of its font.
 bool ListRowsFit(HWND control, HDC dc, TextFit& fit) {
-    DWORD_PTR rowHeight = 0;
-    if (!SendMessageTimeoutA(control, LB_GETITEMHEIGHT, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &rowHeight)) return false;
+    const LRESULT rowHeight = SendMessageA(control, LB_GETITEMHEIGHT, 0, 0);
+    if (rowHeight == LB_ERR) return false;
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
     fit.measured = true;

@@ -36,7 +36,7 @@ void ControlWindow::Create(HWND parent, int id) {
     if (!FromHandle(handle)) Attach(handle);
     SetWindowFont();
     Created();
-    if (GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD) Place();
+    Place();
 }
 
 int ControlWindow::Dpi() const {
@@ -50,7 +50,8 @@ int ControlWindow::Scaled(int length) const { return Scale(length, Dpi()); }
 HFONT ControlWindow::WindowFont() const { return layer_.Gdi().Font(control_.Font(), Dpi()); }
 
 void ControlWindow::Place() {
-    if (!handle_) return;
+    // Child windows only: a form's frame is placed on the screen by its own window.
+    if (!handle_ || !(GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD)) return;
     RECT rect = ScaleRect(control_.Bounds(), Dpi());
     const SIZE scaled{rect.right - rect.left, rect.bottom - rect.top};
     const SIZE needed = FitContent(scaled);

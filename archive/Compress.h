@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "archive/ArchiveFormat.h"
@@ -138,6 +139,9 @@ private:
     // entry (most entries share their folder with the one before) is not looked at again.
     void MakeTargetDirectory(const std::string& dir);
     std::string madeDirectory_;
+    // The folders that this expansion created: whatever is in them was written by it, so a target there
+    // replaces no file of the user's (each look for one costs the system a search of the folder).
+    std::set<std::string> createdDirectories_;
     CodecPass PassFor(Stream& destination, Stream& source, int32_t sourceSize, int32_t expandedSize, uint8_t method,
                       bool expand, bool keyedRead) const;
     // Expands one selected entry whose header and name have just been read; false when the walk stops.

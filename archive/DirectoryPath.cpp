@@ -13,6 +13,7 @@ void TCompress::CreateDirectoryPath(const std::string& dir) {
     if (files.DirectoryExists(path)) return;
     CreateDirectoryPath(ExtractFilePath(path));
     if (!files.CreateDirectory(path)) throw EInOutError("Cannot create directory " + path);
+    createdDirectories_.insert(path + "\\");
 }
 
 void TCompress::MakeTargetDirectory(const std::string& dir) {

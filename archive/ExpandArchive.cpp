@@ -23,6 +23,7 @@ void TCompress::ExpandArchive(Stream& stream, EntryList* list) {
     FailedFile.clear();
     FailedForSpace = false;
     madeDirectory_.clear();
+    createdDirectories_.clear();
     EntryList written;
     ArchiveWalk walk(*this, stream, WalkRules);
     // The walk stops once the entries written or passed over reach the header's total size.
@@ -76,7 +77,7 @@ TCompress::EntryOutcome TCompress::WriteEntryFile(Stream& stream, const EntryHea
     // and its checksum holds; on any failure the temporary file goes and the target stays as it was.
     std::optional<ReplacingFile> file;
     try {
-        file.emplace(Files(), target);
+        file.emplace(Files(), target, createdDirectories_.contains(ExtractFilePath(target)));
     } catch (const EFCreateError&) {
         if (ExceptionOnFileError) throw;
         SkipStoredData(stream, entry);

@@ -4,8 +4,8 @@
 
 namespace sp {
 
-ReplacingFile::ReplacingFile(FileSystem& files, std::string target)
-    : files_(files), target_(std::move(target)), temporary_(TemporaryName(target_)) {
+ReplacingFile::ReplacingFile(FileSystem& files, std::string target, bool targetIsNew)
+    : files_(files), target_(std::move(target)), temporary_(TemporaryName(target_)), targetIsNew_(targetIsNew) {
     try {
         file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
     } catch (const EFCreateError&) {
@@ -28,7 +28,7 @@ bool ReplacingFile::Commit(uint32_t dosDateTime) {
     // A file that takes the place of another reaches the disk before it does, so that a power failure
     // leaves the old file or the new one, whole. A new file is only handed to the system: should a power
     // failure take it, the next run expands it again, and no other file is lost with it.
-    if (files_.FileExists(target_)) {
+    if (!targetIsNew_ && files_.FileExists(target_)) {
         file_->Sync();
     } else {
         file_->Flush();

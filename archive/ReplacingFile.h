@@ -14,8 +14,9 @@ class ReplacingFile {
 public:
     // Creates the temporary file beside target, anew (one left by an interrupted run is deleted first;
     // anything still there, a symbolic link included, is never written through). Raises EFCreateError
-    // when it cannot be created.
-    ReplacingFile(FileSystem& files, std::string target);
+    // when it cannot be created. targetIsNew: the caller knows that no file of anyone else's can be at
+    // target (its folder was made by this run), so Commit need not look.
+    ReplacingFile(FileSystem& files, std::string target, bool targetIsNew = false);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -37,6 +38,7 @@ private:
     std::string target_;
     std::string temporary_;
     std::unique_ptr<FileStream> file_;
+    bool targetIsNew_;
     bool done_ = false;  // committed, or given up after a failed replace
 };
 

@@ -1,12 +1,16 @@
 // Where the setup syncs to the disk itself (a sync costs milliseconds): an expanded file before it takes
-// the place of an existing one, never a file that is new, and the install log once, when it is closed,
-// each line being handed to the file system as it is written.
+// the place of an existing one, never a file that is new (and in a folder the expansion made, it does not
+// even look for one), and the install log once, when it is closed, each line being handed to the file
+// system as it is written.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "archive/Compress.h"
 #include "archive/ReplacingFile.h"
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimModuleResources.h"
+#include "unit/ArchiveTestBuilder.h"
 #include "setup/InstallLog.h"
 
 namespace sp {
@@ -20,9 +24,14 @@ public:
         std::string textThen;
     };
     std::vector<SyncCall> syncs;
+    std::vector<std::string> looks;  // paths whose attributes were asked for
 
     std::unique_ptr<FileStream> Open(const std::string& path, FileOpenMode mode) override {
         return std::make_unique<Recording>(SimFileSystem::Open(path, mode), *this, path);
+    }
+    std::optional<int32_t> GetAttributes(const std::string& path) override {
+        looks.push_back(path);
+        return SimFileSystem::GetAttributes(path);
     }
 
 private:
@@ -66,6 +75,25 @@ TEST(DiskSync, OnlyAFileThatReplacesAnotherIsSyncedAndBeforeItTakesThePlace) {
     EXPECT_EQ(files.syncs[0].path, "C:\\Dest\\OLD.TXT.partial");
     EXPECT_EQ(files.syncs[0].textThen, "version 2");
     EXPECT_EQ(files.FileText("C:\\Dest\\OLD.TXT"), "version 2");
+}
+
+TEST(DiskSync, AnExpansionSyncsOnlyTheFileThatReplacesOneAndLooksForNoneInAFolderItMade) {
+    SyncRecordingFileSystem files;
+    files.PutFile("C:\\Dest\\OLD.TXT", std::string("the user's version"));
+    SimModuleResources resources;
+    TCompress comp(files, resources);
+    comp.TargetPath = "C:\\Dest";
+    comp.MakeDirectories = true;
+    MemoryStream archive(test::ArchiveBuilder("LZH")
+                             .Add("OLD.TXT", "version 2")
+                             .Add("NEW\\A.TXT", "new file")
+                             .Add("NEW\\B.TXT", "another")
+                             .Bytes());
+    comp.ExpandArchive(archive, nullptr);
+    EXPECT_EQ(files.FileText("C:\\Dest\\NEW\\B.TXT"), "another");
+    ASSERT_EQ(files.syncs.size(), 1u);
+    EXPECT_EQ(files.syncs[0].path, "C:\\Dest\\OLD.TXT.partial");
+    for (const std::string& path : files.looks) EXPECT_FALSE(path.starts_with("C:\\Dest\\NEW\\")) << path;
 }
 
 TEST(DiskSync, TheInstallLogIsSyncedOnceWhenClosedWithEveryLineInIt) {

@@ -35,10 +35,12 @@ for exe in "${programs[@]}"; do
   grep -q '<requestedExecutionLevel level="requireAdministrator" uiAccess="false"/>' <<<"$manifest" ||
     fail "$exe: the manifest does not ask for administrator rights: $manifest"
   grep -q 'name="Setuppack.Uninstall"' <<<"$manifest" || fail "$exe: the manifest is not the uninstaller's"
+  grep -q '<dpiAware[^>]*>true/pm</dpiAware>' <<<"$manifest" && grep -q '<dpiAwareness[^>]*>PerMonitorV2, PerMonitor</dpiAwareness>' <<<"$manifest" ||
+    fail "$exe: the manifest does not declare per-monitor dpi awareness: $manifest"
   version=$(wrestool -x --raw --type=16 "$exe" | tr -d '\0') || fail "$exe: no version information"
   grep -q 'OriginalFilenameunnorv.exe' <<<"$version" || fail "$exe: the version information does not name unnorv.exe"
   grep -q 'FileDescriptionUninstall' <<<"$version" || fail "$exe: the version information has no description"
   grep -qa 'SetDefaultDllDirectories' "$exe" || fail "$exe: the DLL search is not confined"
-  echo "    manifest requireAdministrator, version information, DLL search confined"
+  echo "    manifest requireAdministrator and per-monitor dpi aware, version information, DLL search confined"
 done
 echo "uninstaller resources checked"

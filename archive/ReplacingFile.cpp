@@ -33,9 +33,14 @@ bool ReplacingFile::Commit(uint32_t dosDateTime) {
     } else {
         file_->Flush();
     }
-    file_.reset();
     done_ = true;
-    if (files_.MoveFileReplacing(temporary_, target_)) return true;
+    // A new file is renamed while it is still open, where the system can (one call less); one that may
+    // replace another is closed and moved by name, which refuses a read-only target everywhere.
+    std::optional<bool> renamed;
+    if (targetIsNew_) renamed = file_->TakePlaceOf(target_);
+    file_.reset();
+    const bool replaced = renamed.has_value() ? *renamed : files_.MoveFileReplacing(temporary_, target_);
+    if (replaced) return true;
     files_.DeleteFile(temporary_);
     return false;
 }

@@ -34,6 +34,13 @@ public:
     virtual void Sync() { Flush(); }
     // True when the last write or flush that fell short did so because the drive is full.
     virtual bool OutOfSpace() const { return false; }
+    // Gives the open file the name target in one step, in place of a file that has it (the stream stays
+    // open): true when done, false when target cannot be replaced (in use). Empty when the system renames
+    // no open file: the caller then closes it and moves it by name (FileSystem::MoveFileReplacing).
+    // Renaming the open file spares the system opening it again; but whether a read-only target is
+    // refused depends on the system (Windows refuses it, Wine does not), so it is for targets where no
+    // file of anyone else's can be.
+    virtual std::optional<bool> TakePlaceOf(const std::string& /*target*/) { return std::nullopt; }
 };
 
 enum class FileOpenMode {

@@ -40,6 +40,7 @@ public:
     bool SetDosDateTime(uint32_t dosDateTime) override { return inner_->SetDosDateTime(dosDateTime); }
     void Flush() override { inner_->Flush(); }
     void Sync() override { inner_->Sync(); }
+    std::optional<bool> TakePlaceOf(const std::string& target) override { return inner_->TakePlaceOf(target); }
     bool OutOfSpace() const override { return inner_->OutOfSpace(); }
 
 private:

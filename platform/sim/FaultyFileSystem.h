@@ -23,6 +23,9 @@ public:
     bool SetDosDateTime(uint32_t dosDateTime) override;
     void Flush() override;  // a flush fault fails Flush and Sync alike
     void Sync() override;
+    // Passed on without faults of its own: the simulated stream renames no open file, and the caller's
+    // move by name, which a move fault fails, follows.
+    std::optional<bool> TakePlaceOf(const std::string& target) override { return inner_->TakePlaceOf(target); }
     // The wrapped stream's answer: a failed write does not claim the drive is full.
     bool OutOfSpace() const override;
 

@@ -1,8 +1,21 @@
 #include "platform/win32/Win32FileStream.h"
 
+#include <vector>
+
 #include "base/PlatformErrors.h"
 
 namespace sp {
+namespace {
+
+using SetFileInformationByHandleFunction = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+
+SetFileInformationByHandleFunction SetFileInformationByHandleOfSystem() {
+    static const auto function = reinterpret_cast<SetFileInformationByHandleFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
+    return function;
+}
+
+}  // namespace
 
 Win32FileStream::Win32FileStream(HANDLE handle, std::string path, bool append)
     : handle_(handle), path_(std::move(path)), append_(append) {}
@@ -52,6 +65,29 @@ void Win32FileStream::Sync() {
     if (FlushFileBuffers(handle_)) return;
     NoteFailure();
     throw EWriteError();
+}
+
+std::optional<bool> Win32FileStream::TakePlaceOf(const std::string& target) {
+    const auto setInformation = SetFileInformationByHandleOfSystem();
+    const int units = MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, nullptr, 0);
+    if (!setInformation || units <= 0) return std::nullopt;
+    // FILE_RENAME_INFO ends in the name, NUL included.
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + static_cast<size_t>(units) * sizeof(WCHAR));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(units - 1) * sizeof(WCHAR);
+    MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, rename->FileName, units);
+    if (setInformation(handle_, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))) {
+        path_ = target;
+        return true;
+    }
+    const DWORD error = GetLastError();
+    // A system or file system that renames no open file: the caller moves it by name instead.
+    if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_CALL_NOT_IMPLEMENTED ||
+        error == ERROR_INVALID_FUNCTION)
+        return std::nullopt;
+    return false;
 }
 
 void Win32FileStream::NoteFailure() {

@@ -22,6 +22,9 @@ public:
     void Flush() override;
     void Sync() override;
     bool OutOfSpace() const override { return outOfSpace_; }
+    // SetFileInformationByHandle (Windows Vista and later, looked up at run time); needs a stream opened
+    // with FileOpenMode::CreateNew, which asks for the right to rename.
+    std::optional<bool> TakePlaceOf(const std::string& target) override;
 
 private:
     void NoteFailure();  // keeps why the last write or flush failed

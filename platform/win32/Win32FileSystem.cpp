@@ -51,7 +51,8 @@ std::unique_ptr<FileStream> Win32FileSystem::Open(const std::string& path, FileO
             disposition = CREATE_ALWAYS;
             break;
         case FileOpenMode::CreateNew:
-            access = GENERIC_READ | GENERIC_WRITE;
+            // DELETE: a temporary file is renamed into its target's place while it is open.
+            access = GENERIC_READ | GENERIC_WRITE | DELETE;
             share = 0;
             disposition = CREATE_NEW;
             break;

@@ -1,7 +1,8 @@
 // A console check of the Windows services the setup runs on, run under Wine by setup_platform_check.sh:
 //   setup_platform_check                 clock formats, process environment, event loop, question boxes
 //                                        (answered by a helper thread with Enter, Escape and the close
-//                                        box), and starting a program whose path has blanks
+//                                        box), starting a program whose path has blanks, and a new
+//                                        file renamed into its target's place while it is open
 //   setup_platform_check child           (started by the check) writes C:\started-<its file name>.txt
 // Prints what it finds and "all ok" when everything behaved as expected.
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32EventLoop.h"
+#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32ProcessEnvironment.h"
 #include "platform/win32/Win32Processes.h"
 
@@ -210,6 +212,47 @@ int Child() {
     return 0;
 }
 
+std::string FileText(const std::string& path) {
+    sp::Win32FileSystem files;
+    if (!files.FileExists(path)) return "(none)";
+    auto file = files.Open(path, sp::FileOpenMode::Read);
+    std::string text(static_cast<size_t>(file->Size()), '\0');
+    file->ReadBuffer(text.data(), static_cast<int32_t>(text.size()));
+    return text;
+}
+
+// A file made anew takes the place of a target while it is open: of an existing file, and of none. (Of a
+// read-only file Windows refuses it and Wine does not: the setup renames an open file only where no
+// file of anyone else's can be.)
+bool RenameChecks() {
+    sp::Win32FileSystem files;
+    const std::string dir = "C:\\Check Rename";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    struct Case {
+        const char* target;
+        const char* before;  // nullptr: no file there
+    } cases[] = {
+        {"old.txt", "old"},
+        {"none.txt", nullptr},
+    };
+    bool ok = true;
+    for (const auto& c : cases) {
+        const std::string target = dir + "\\" + c.target;
+        const std::string temporary = target + ".partial";
+        if (c.before) files.Open(target, sp::FileOpenMode::CreateExclusive)->WriteBuffer(c.before, 3);
+        auto file = files.Open(temporary, sp::FileOpenMode::CreateNew);
+        file->WriteBuffer("new", 3);
+        const std::optional<bool> replaced = file->TakePlaceOf(target);
+        file.reset();
+        ok &= Check(replaced == true, std::string("renamed while open onto ") + c.target);
+        ok &= Check(FileText(target) == "new", std::string(c.target) + " holds the new file");
+        ok &= Check(!files.FileExists(temporary), std::string("no temporary file is left beside ") + c.target);
+        files.DeleteFile(target);
+        files.DeleteFile(temporary);
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +264,7 @@ int main(int argc, char** argv) {
     ok &= DialogChecks();
     ok &= EventLoopChecks();  // last of the window checks: it ends the thread's message loop
     ok &= ProcessChecks(self);
+    ok &= RenameChecks();
     std::printf("%s\n", ok ? "all ok" : "some checks FAILED");
     return ok ? 0 : 1;
 }

@@ -6,42 +6,14 @@
 
 #include "base/PlatformErrors.h"
 #include "base/TrimBlanks.h"
+#include "format/SetupSettingsKeys.h"
 #include "platform/FileSystem.h"
 
 namespace sp {
 namespace {
 
-struct StringKey {
-    const char* name;
-    std::string TSetupControl::*field;
-};
-struct BoolKey {
-    const char* name;
-    bool TSetupControl::*field;
-};
+using namespace settings_keys;
 
-const std::array<StringKey, 11> kStringKeys = {{
-    {"ProgramName", &TSetupControl::ProgramName},
-    {"CaptionName", &TSetupControl::CaptionName},
-    {"TargetPath", &TSetupControl::TargetPath},
-    {"ExeName", &TSetupControl::ExeName},
-    {"HelpFile", &TSetupControl::HelpFile},
-    {"Uninstaller", &TSetupControl::Uninstaller},
-    {"RunProgramText", &TSetupControl::RunProgramText},
-    {"AccountText", &TSetupControl::AccountText},
-    {"Publisher", &TSetupControl::Publisher},
-    {"DisplayVersion", &TSetupControl::DisplayVersion},
-    {"URLInfoAbout", &TSetupControl::URLInfoAbout},
-}};
-const std::array<BoolKey, 5> kBoolKeys = {{
-    {"Custom", &TSetupControl::Custom},
-    {"ShortcutDesktop", &TSetupControl::ShortcutDesktop},
-    {"ShortcutSendTo", &TSetupControl::ShortcutSendTo},
-    {"ShortcutStartMenu", &TSetupControl::ShortcutStartMenu},
-    {"RegisterExt", &TSetupControl::RegisterExt},
-}};
-constexpr const char* kEstimatedSizeKey = "EstimatedSize";
-constexpr const char* kCreatedFileKey = "CreatedFile";
 constexpr const char* kNotInNames = "/:*?\"<>|";
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -77,13 +49,6 @@ uint32_t ParseKilobytes(const std::string& value, size_t lineNumber) {
     }
     if (value.empty()) Fail(lineNumber, std::string(kEstimatedSizeKey) + " is empty");
     return static_cast<uint32_t>(number);
-}
-
-void CheckWritable(const std::string& key, const std::string& value) {
-    if (value.find_first_of("\r\n") != std::string::npos)
-        throw ESetupSettings("Setup setting " + key + " holds a line break");
-    if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())))
-        throw ESetupSettings("Setup setting " + key + " begins or ends with a blank");
 }
 
 // Reads one [Setup] section's keys into the settings, line by line.
@@ -144,24 +109,6 @@ std::string CreatedFileFault(const std::string& name) {
         if (end == std::string::npos) return "";
         start = end + 1;
     }
-}
-
-std::string WriteSetupIni(const TSetupControl& settings) {
-    std::string text = "[Setup]\r\n";
-    for (const auto& entry : kStringKeys) {
-        CheckWritable(entry.name, settings.*entry.field);
-        text += std::string(entry.name) + "=" + settings.*entry.field + "\r\n";
-    }
-    for (const auto& entry : kBoolKeys) text += std::string(entry.name) + "=" + (settings.*entry.field ? "1" : "0") + "\r\n";
-    text += std::string(kEstimatedSizeKey) + "=" + std::to_string(settings.EstimatedSize) + "\r\n";
-    for (const auto& name : settings.CreatedFiles) {
-        CheckWritable(kCreatedFileKey, name);
-        if (const std::string fault = CreatedFileFault(name); !fault.empty())
-            throw ESetupSettings("Setup setting " + std::string(kCreatedFileKey) + " \"" + name + "\" " + fault);
-        text += std::string(kCreatedFileKey) + "=" + name + "\r\n";
-    }
-    if (settings.CreatedFiles.empty()) text += std::string(kCreatedFileKey) + "=\r\n";
-    return text;
 }
 
 TSetupControl ParseSetupIni(const std::string& text) {

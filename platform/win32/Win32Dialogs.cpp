@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Dpi.h"
 
 namespace sp {
 namespace {
@@ -58,23 +59,9 @@ struct QuestionState {
     const MessageBoxRequest* request;
 };
 
-// The dialog's dots per inch (GetDpiForWindow, Windows 10 1607 and later, looked up at run time), else
-// the screen's: the layout below is in pixels at 96 dpi.
-int DialogDpi(HWND dialog) {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
-    if (getDpi)
-        if (const UINT dpi = getDpi(dialog)) return static_cast<int>(dpi);
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
 // Places icon, text and buttons around the measured text and centres the dialog on the screen.
 void LayOut(HWND dialog, const std::string& text) {
-    const int dpi = DialogDpi(dialog);
+    const int dpi = DpiOfWindow(dialog);
     auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
     const int margin = scaled(12), icon = scaled(32), buttonWidth = scaled(75), buttonHeight = scaled(23), gap = scaled(6);
     RECT textRect{0, 0, std::max(scaled(240), GetSystemMetrics(SM_CXSCREEN) / 2), 0};

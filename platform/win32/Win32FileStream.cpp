@@ -3,19 +3,9 @@
 #include <vector>
 
 #include "base/PlatformErrors.h"
+#include "platform/win32/Win32SystemFunction.h"
 
 namespace sp {
-namespace {
-
-using SetFileInformationByHandleFunction = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-
-SetFileInformationByHandleFunction SetFileInformationByHandleOfSystem() {
-    static const auto function = reinterpret_cast<SetFileInformationByHandleFunction>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
-    return function;
-}
-
-}  // namespace
 
 Win32FileStream::Win32FileStream(HANDLE handle, std::string path, bool append)
     : handle_(handle), path_(std::move(path)), append_(append) {}
@@ -68,7 +58,9 @@ void Win32FileStream::Sync() {
 }
 
 std::optional<bool> Win32FileStream::TakePlaceOf(const std::string& target) {
-    const auto setInformation = SetFileInformationByHandleOfSystem();
+    using SetFileInformationByHandleFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+    static const auto setInformation =
+        SystemFunction<SetFileInformationByHandleFn>("kernel32.dll", "SetFileInformationByHandle");
     const int units = MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, nullptr, 0);
     if (!setInformation || units <= 0) return std::nullopt;
     // FILE_RENAME_INFO ends in the name, NUL included.

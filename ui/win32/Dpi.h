@@ -3,16 +3,16 @@
 // fonts made at the dpi of the monitor they are on: each length times dpi / 96, rounded.
 #include "ui/win32/WindowsApi.h"
 
+#include "platform/win32/Win32Dpi.h"
 #include "ui/model/Types.h"
 
 namespace sp::ui::win32 {
 
 inline constexpr int kDesignDpi = 96;
 
-// The dpi of a window's monitor (GetDpiForWindow, Windows 10 1607 and later, looked up at run time),
-// else of the monitor at a point (GetDpiForMonitor, Windows 8.1), else the screen's (LOGPIXELSY).
-int DpiOfWindow(HWND window);
-int DpiAtPoint(POINT point);
+// The platform layer finds the dpi (platform/win32/Win32Dpi.h); the question boxes use it as well.
+using sp::DpiAtPoint;
+using sp::DpiOfWindow;
 
 inline int Scale(int length, int dpi) { return MulDiv(length, dpi, kDesignDpi); }
 inline RECT ScaleRect(const TRect& bounds, int dpi) {

@@ -1,21 +1,15 @@
-#include "ui/win32/Dpi.h"
+#include "platform/win32/Win32Dpi.h"
 
-#include "ui/win32/Gdi.h"
+#include "platform/win32/Win32SystemFunction.h"
 
-namespace sp::ui::win32 {
+namespace sp {
 namespace {
 
-// A function of a system library that older systems lack, or nullptr.
-template <typename Function>
-Function SystemFunction(const char* library, const char* name) {
-    HMODULE module = GetModuleHandleA(library);
-    return module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
-}
-
 int ScreenDpi() {
-    ScreenDC screen;
-    const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-    return dpi > 0 ? dpi : kDesignDpi;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
 }
 
 // GetDpiForMonitor lives in shcore.dll (Windows 8.1), which the program does not import: loaded here
@@ -46,4 +40,4 @@ int DpiAtPoint(POINT point) {
     return ScreenDpi();
 }
 
-}  // namespace sp::ui::win32
+}  // namespace sp

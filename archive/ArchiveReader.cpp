@@ -73,9 +73,14 @@ void TCompress::ListArchive(Stream& stream, EntryList& list) {
     walk.CheckComplete();
 }
 
-bool TCompress::NameInList(const EntryList& list, const std::string& name) {
-    for (const auto& item : list)
-        if (SameTextAscii(item.text, name)) return true;
+bool TCompress::NameInList(const EntryList& list, const std::string& name, size_t& from) {
+    const size_t count = list.Count();
+    for (size_t step = 0; step < count; ++step) {
+        const size_t index = (from + step) % count;
+        if (!SameTextAscii(list[index].text, name)) continue;
+        from = index + 1;
+        return true;
+    }
     return false;
 }
 

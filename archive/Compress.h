@@ -107,8 +107,14 @@ public:
     // Raises EUnrecognizedCompressionMethod otherwise.
     uint8_t RecognizeMethod(const std::string& id) const;
 
-    // True when some string of list equals name, ignoring the case of a to z.
-    static bool NameInList(const EntryList& list, const std::string& name);
+    // True when some string of list equals name, ignoring the case of a to z. The search starts at `from`
+    // and goes round to it, and `from` moves past the string found: a list in archive order is walked once
+    // over the whole expansion, however many entries it has.
+    static bool NameInList(const EntryList& list, const std::string& name, size_t& from);
+    static bool NameInList(const EntryList& list, const std::string& name) {
+        size_t from = 0;
+        return NameInList(list, name, from);
+    }
 
     // Expands one entry from stream into file and tests its checksum (EInvalidKey, EBadChecksum).
     void ExpandEntry(Stream& file, Stream& stream, int32_t lock, const std::string& methodId, uint8_t method,

@@ -28,9 +28,10 @@ void TCompress::ExpandArchive(Stream& stream, EntryList* list) {
     ArchiveWalk walk(*this, stream, WalkRules);
     // The walk stops once the entries written or passed over reach the header's total size.
     int64_t passed = 0;
+    size_t listed = 0;  // where the next entry's name is looked for first
     while (passed < walk.Header().TotalExpandedSize && walk.Next()) {
         const EntryHeader& entry = walk.Entry();
-        if (list != nullptr && !NameInList(*list, walk.Name())) {
+        if (list != nullptr && !NameInList(*list, walk.Name(), listed)) {
             walk.SkipData();
             passed += entry.ExpandedSize;
             continue;

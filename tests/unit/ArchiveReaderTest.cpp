@@ -166,6 +166,25 @@ TEST(ArchiveReader, NameInListIgnoresTheCaseOfAsciiLettersOnly) {
     EXPECT_FALSE(TCompress::NameInList(list, "SITES.IN"));
 }
 
+// The search that carries on from the last name found answers as a search from the start does, whatever
+// the order of the names asked for.
+TEST(ArchiveReader, NameInListFromTheLastFindAnswersForAnyOrder) {
+    EntryList list;
+    for (const char* name : {"a.txt", "docs\\b.txt", "docs\\c.txt", "d.exe"}) list.Add(name);
+    const std::vector<std::vector<std::string>> walks = {
+        {"A.TXT", "DOCS\\B.TXT", "DOCS\\C.TXT", "D.EXE"},
+        {"D.EXE", "DOCS\\C.TXT", "DOCS\\B.TXT", "A.TXT"},
+        {"docs\\c.txt", "gone.txt", "a.txt", "d.exe", "a.txt", "docs\\b.txt"},
+    };
+    for (const auto& walk : walks) {
+        size_t from = 0;
+        for (const auto& name : walk)
+            EXPECT_EQ(TCompress::NameInList(list, name, from), TCompress::NameInList(list, name)) << name;
+    }
+    size_t from = 3;
+    EXPECT_FALSE(TCompress::NameInList(EntryList(), "a.txt", from));
+}
+
 TEST(ArchiveReader, OpenArchiveResourceTakesTheTcompressResourceOfTheModuleOrALibrary) {
     Component c;
     const auto archive = ArchiveBuilder("NON").Add("A.TXT", "a").Bytes();

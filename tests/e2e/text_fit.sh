@@ -8,7 +8,8 @@
 # At each step the driver's fit command measures every visible control's text in the control's own
 # font (what DrawText lays out in the room the control gives it); a screenshot of each step goes to
 # the work directory (96-welcome.png, 144-finish.png ...). At 144 the windows must be laid out at 3/2
-# of their design size, fonts included.
+# of their design size, fonts included. In the 96 walk the wizard is also told (WM_DPICHANGED, which
+# Wine never sends) that its monitor has 144 dpi, then 96 again, and must lay itself out at each.
 # Usage: text_fit.sh [WORKDIR [ARCH]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,19 +52,23 @@ fit() {
 
 # The window measured at that step has its design client size scaled by dpi / 96 (rounded) and runs at
 # that many dots per inch: expect_client STEP WIDTH HEIGHT (design pixels)
+# A fourth argument names the dpi the window was told of (WM_DPICHANGED), which Wine does not report as
+# the window's: then only the size is checked.
 expect_client() {
-  local line want
+  local line want at=${4:-$dpi}
   line=$(head -n 1 "$E2E_WORK/fit-$dpi-$1.txt")
-  want="client=$(( ($2 * dpi + 48) / 96 ))x$(( ($3 * dpi + 48) / 96 )) dpi=$dpi"
+  want="client=$(( ($2 * at + 48) / 96 ))x$(( ($3 * at + 48) / 96 ))"
+  [ -n "${4:-}" ] || want="$want dpi=$dpi"
   grep -Fq "$want" <<<"$line" || e2e_fail "$1: $line (expected $want)"
 }
 
 # The font of the control with that text at this step has the cell of its 96 dpi twin times dpi / 96,
-# give or take two pixels (a cell is rounded from the font's own ascent and descent): expect_scaled_font STEP TEXT
+# give or take two pixels (a cell is rounded from the font's own ascent and descent): expect_scaled_font
+# STEP TEXT, or expect_scaled_font STEP TEXT AT_STEP AT_DPI for the window at AT_STEP, told of AT_DPI
 expect_scaled_font() {
-  local design now
+  local design now report=$E2E_WORK/fit-$dpi-${3:-$1}.txt dpi=${4:-$dpi}
   design=$(grep -F "text=\"$2\"" "$E2E_WORK/fit-96-$1.txt" | sed -n 's/.* cell=\([0-9]*\) .*/\1/p' | head -n 1)
-  now=$(grep -F "text=\"$2\"" "$E2E_WORK/fit-$dpi-$1.txt" | sed -n 's/.* cell=\([0-9]*\) .*/\1/p' | head -n 1)
+  now=$(grep -F "text=\"$2\"" "$report" | sed -n 's/.* cell=\([0-9]*\) .*/\1/p' | head -n 1)
   [ -n "$design" ] && [ -n "$now" ] || e2e_fail "no font cell for \"$2\" at $1"
   local off=$(( now * 96 - design * dpi ))
   [ ${off#-} -le $(( 2 * 96 )) ] ||
@@ -100,6 +105,18 @@ walk() {  # walk DPI: the whole walk at that many dots per inch (other than 96: 
   fit welcome TfrmSetup "$caption"
   expect_client welcome 471 330
   [ "$dpi" = 96 ] || expect_scaled_font welcome "Click Next to continue"
+  if [ "$dpi" = 96 ]; then
+    # Told that its monitor now has 144 dpi (as when it is dragged to another one), the wizard lays
+    # itself out again at 3/2, fonts included; told of 96 again, it is as it was.
+    e2e_driver --class TfrmSetup dpi "$caption" 144 >/dev/null
+    fit welcome-told-144 TfrmSetup "$caption"
+    expect_client welcome-told-144 471 330 144
+    expect_scaled_font welcome "Click Next to continue" welcome-told-144 144
+    e2e_driver --class TfrmSetup dpi "$caption" 96 >/dev/null
+    fit welcome-told-96 TfrmSetup "$caption"
+    expect_client welcome-told-96 471 330 96
+    expect_scaled_font welcome "Click Next to continue" welcome-told-96 96
+  fi
   e2e_driver --class TfrmSetup click "$caption" "&Next >>" >/dev/null
   wait_shown TfrmSetup "Username:"
   e2e_driver --class TfrmSetup settext "$caption" class=Edit:0 guest >/dev/null

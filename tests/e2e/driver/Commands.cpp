@@ -239,6 +239,24 @@ int Close(const Invocation& call) {
     return 0;
 }
 
+// Tells the window that its monitor's dots per inch are now N, as Windows does when the window moves to
+// a monitor of another dpi or the user changes the scale (WM_DPICHANGED; Wine never sends it). The
+// suggested rectangle is left out: the window places itself.
+int Dpi(const Invocation& call) {
+    constexpr UINT kDpiChanged = 0x02E0;
+    if (call.arguments.size() < 2) return Fail(call, "dpi needs WINDOW and N");
+    const unsigned long dpi = std::strtoul(call.arguments[1].c_str(), nullptr, 10);
+    if (dpi < 48 || dpi > 960) return Fail(call, "dpi N: " + call.arguments[1] + " is no dpi");
+    HWND window = nullptr;
+    int status = 0;
+    if (!Target(call, nullptr, false, window, status)) return status;
+    DWORD_PTR result = 0;
+    const WPARAM both = MAKEWPARAM(static_cast<WORD>(dpi), static_cast<WORD>(dpi));
+    if (!SendMessageTimeoutA(window, kDpiChanged, both, 0, SMTO_ABORTIFHUNG, 10000, &result))
+        return Fail(call, "the window did not take WM_DPICHANGED");
+    return 0;
+}
+
 // Starts a program with exactly the given command line (as the shell starts an uninstall entry) and
 // prints its process id; does not wait for it.
 int Start(const Invocation& call) {
@@ -329,6 +347,7 @@ void PrintUsage() {
         "  answer WINDOW BUTTON          presses a button of a message box (class #32770)\n"
         "  check WINDOW CONTROL on|off   sets a check box and tells its parent\n"
         "  close WINDOW                  asks the window to close\n"
+        "  dpi WINDOW N                  tells the window its monitor now has N dots per inch\n"
         "  waitmsg WINDOW TEXT [SECONDS] until a box of that caption shows a message containing TEXT\n"
         "  start COMMANDLINE             starts a program with exactly that command line, prints its pid\n"
         "  waitexit PID [SECONDS]        until the process ends (default 20 s), prints its exit code\n"
@@ -348,7 +367,7 @@ int RunCommand(const Invocation& invocation) {
     }
     static const std::map<std::string, std::function<int(const Invocation&)>> commands = {
         {"list", List}, {"wait", Wait}, {"gone", Gone}, {"dump", Dump}, {"text", Text}, {"msgtext", MessageText}, {"fit", Fit},
-        {"settext", SetText}, {"click", Click}, {"check", Check}, {"close", Close},
+        {"settext", SetText}, {"click", Click}, {"check", Check}, {"close", Close}, {"dpi", Dpi},
         {"waitmsg", WaitMessage}, {"start", Start}, {"waitexit", WaitExit}, {"run", Run}, {"hold", Hold},
     };
     const auto found = commands.find(call.command);

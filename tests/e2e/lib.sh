@@ -247,6 +247,19 @@ e2e_screenshot() {
   e2e_bounded 20 import -window root "$file" && printf '%s\n' "$file"
 }
 
+# Writes HKLM\Software and HKCU\Software of the prefix, as reg export gives them, to NAME.HKLM.txt and
+# NAME.HKCU.txt in the work directory, leaving out Wine's own settings and the network cards it fills in
+# when a program first asks: e2e_export_software NAME
+e2e_export_software() {
+  local hive
+  for hive in HKLM HKCU; do
+    e2e_wine_to "$E2E_WORK/reg.out" "$E2E_WORK/reg.err" 60 reg export "$hive\\Software" "Z:$E2E_WORK/$1.$hive.reg" /y ||
+      e2e_fail "reg export $hive: $(tr -d '\r' <"$E2E_WORK/reg.err" | tail -n 3)"
+    iconv -f UTF-16 -t UTF-8 "$E2E_WORK/$1.$hive.reg" | tr -d '\r' |
+      awk '/^\[/ { skip = ($0 ~ /\\NetworkCards\\|^\[HKEY_[A-Z_]*\\Software\\Wine\\/) } !skip' >"$E2E_WORK/$1.$hive.txt"
+  done
+}
+
 # Prints a registry value's data (empty NAME: the default value); status 1 when the key or value is
 # missing. e2e_reg_query KEY NAME
 e2e_reg_query() {

@@ -86,14 +86,7 @@ ftpKey='HKCR\ftp\shell\open\command'
 snapshot() {  # snapshot NAME
   (cd "$WINEPREFIX/drive_c" && find -L . -path './windows/temp' -prune -o -path "./users/$user/Temp" -prune -o \
     -path "./users/$user/AppData/Local/Temp" -prune -o -type f -print | sort) >"$E2E_WORK/$1.files"
-  local hive
-  for hive in HKLM HKCU; do
-    e2e_wine 60 reg export "$hive\\Software" "Z:$E2E_WORK/$1.$hive.reg" /y >/dev/null 2>&1 </dev/null ||
-      e2e_fail "reg export $hive"
-    # Left out: Wine's own settings, and the network cards it fills in when a program first asks.
-    iconv -f UTF-16 -t UTF-8 "$E2E_WORK/$1.$hive.reg" | tr -d '\r' |
-      awk '/^\[/ { skip = ($0 ~ /\\NetworkCards\\|^\[HKEY_[A-Z_]*\\Software\\Wine\\/) } !skip' >"$E2E_WORK/$1.$hive.txt"
-  done
+  e2e_export_software "$1"
 }
 e2e_step "snapshot of the fresh prefix"
 snapshot before

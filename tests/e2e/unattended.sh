@@ -59,13 +59,7 @@ snapshot() {  # snapshot NAME
   (cd "$WINEPREFIX/drive_c" && find -L . -path './windows/temp' -prune -o -path './windows/inf' -prune -o \
     -path "./users/$user/Temp" -prune -o \
     -path "./users/$user/AppData/Local/Temp" -prune -o -type f -printf '%p\t%s\t%T@\n' | sort) >"$E2E_WORK/$1.files"
-  local hive
-  for hive in HKLM HKCU; do
-    e2e_wine 60 reg export "$hive\\Software" "Z:$E2E_WORK/$1.$hive.reg" /y >/dev/null 2>&1 </dev/null ||
-      e2e_fail "reg export $hive"
-    iconv -f UTF-16 -t UTF-8 "$E2E_WORK/$1.$hive.reg" | tr -d '\r' |
-      awk '/^\[/ { skip = ($0 ~ /\\NetworkCards\\|^\[HKEY_[A-Z_]*\\Software\\Wine\\/) } !skip' >"$E2E_WORK/$1.$hive.txt"
-  done
+  e2e_export_software "$1"
 }
 
 # What an installation changed, with its destination written as <DEST>: changes BEFORE AFTER DEST KIND

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# e2e architectures: win64
+# e2e architectures: win32 win64
 # Every text of every window fits its control, at 96 and at 144 dots per inch: the Custom edition of the
 # demo product is walked through each page (welcome, account, destination, the Browse dialog, the
 # create, backup and shortcut questions, the progress dialog, the finish page), then its uninstaller

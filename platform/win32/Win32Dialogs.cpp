@@ -62,7 +62,7 @@ struct QuestionState {
 // Places icon, text and buttons around the measured text and centres the dialog on the screen.
 void LayOut(HWND dialog, const std::string& text) {
     const int dpi = DpiOfWindow(dialog);
-    auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    auto scaled = [dpi](int pixels) { return ScaleToDpi(pixels, dpi); };
     const int margin = scaled(12), icon = scaled(32), buttonWidth = scaled(75), buttonHeight = scaled(23), gap = scaled(6);
     RECT textRect{0, 0, std::max(scaled(240), GetSystemMetrics(SM_CXSCREEN) / 2), 0};
     HDC dc = GetDC(dialog);

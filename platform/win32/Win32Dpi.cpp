@@ -16,12 +16,11 @@ int ScreenDpi() {
 // once and kept, as the system keeps what it loads.
 int MonitorDpi(HMONITOR monitor) {
     using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static HMODULE shcore = LoadLibraryExA("shcore.dll", nullptr, 0x00000800 /* LOAD_LIBRARY_SEARCH_SYSTEM32 */);
-    if (!shcore || !monitor) return 0;
-    const auto getDpi =
-        reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void (*)()>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    static const auto getDpi = LibraryFunction<GetDpiForMonitorFn>(
+        LoadLibraryExA("shcore.dll", nullptr, kLoadFromSystem32), "GetDpiForMonitor");
+    if (!getDpi || !monitor) return 0;
     UINT x = 0, y = 0;
-    return getDpi && getDpi(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y) == S_OK ? static_cast<int>(y) : 0;
+    return getDpi(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y) == S_OK ? static_cast<int>(y) : 0;
 }
 
 }  // namespace

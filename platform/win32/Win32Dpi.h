@@ -9,4 +9,7 @@ namespace sp {
 int DpiOfWindow(HWND window);
 int DpiAtPoint(POINT point);
 
+// A length of a 96 dpi layout at dpi, rounded.
+inline int ScaleToDpi(int length, int dpi) { return MulDiv(length, dpi, 96); }
+
 }  // namespace sp

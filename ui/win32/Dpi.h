@@ -14,7 +14,7 @@ inline constexpr int kDesignDpi = 96;
 using sp::DpiAtPoint;
 using sp::DpiOfWindow;
 
-inline int Scale(int length, int dpi) { return MulDiv(length, dpi, kDesignDpi); }
+inline int Scale(int length, int dpi) { return ScaleToDpi(length, dpi); }
 inline RECT ScaleRect(const TRect& bounds, int dpi) {
     const int left = Scale(bounds.Left, dpi), top = Scale(bounds.Top, dpi);
     return RECT{left, top, left + Scale(bounds.Width, dpi), top + Scale(bounds.Height, dpi)};

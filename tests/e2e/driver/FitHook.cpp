@@ -8,58 +8,33 @@ constexpr LPARAM kMagicL = 0x7E47F17;
 constexpr DWORD kReportBytes = 256 * 1024;
 constexpr UINT kMeasureTimeoutMs = 10000;
 
-// A handle closed when it goes.
-class OwnedHandle {
+// A system object released by `release` when it goes (a handle, a library, a view of shared memory).
+template <typename T, auto release>
+class Owned {
 public:
-    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-    ~OwnedHandle() {
-        if (handle_) CloseHandle(handle_);
+    explicit Owned(T value) : value_(value) {}
+    ~Owned() {
+        if (value_) release(value_);
     }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    HANDLE Get() const { return handle_; }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    T Get() const { return value_; }
 
 private:
-    HANDLE handle_;
+    T value_;
 };
 
-// A library loaded for one scope.
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const std::string& path) : module_(LoadLibraryA(path.c_str())) {}
-    ~LoadedLibrary() {
-        if (module_) FreeLibrary(module_);
-    }
-    LoadedLibrary(const LoadedLibrary&) = delete;
-    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
-    HMODULE Get() const { return module_; }
-
-private:
-    HMODULE module_;
-};
-
+using OwnedHandle = Owned<HANDLE, &CloseHandle>;
+using LoadedLibrary = Owned<HMODULE, &FreeLibrary>;
 // A view of the shared block: the first byte says whether the hook wrote it, the report follows.
-class ReportView {
-public:
-    explicit ReportView(HANDLE mapping)
-        : view_(mapping ? static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, kReportBytes)) : nullptr) {}
-    ~ReportView() {
-        if (view_) UnmapViewOfFile(view_);
-    }
-    ReportView(const ReportView&) = delete;
-    ReportView& operator=(const ReportView&) = delete;
-    char* Get() const { return view_; }
-
-private:
-    char* view_;
-};
+using ReportView = Owned<char*, &UnmapViewOfFile>;
 
 std::string Error(const std::string& what) { return what + " (error " + std::to_string(GetLastError()) + ")"; }
 
 }  // namespace
 
 bool MeasureInOwnProcess(HWND window, const std::string& hookLibrary, std::string& report, std::string& error) {
-    LoadedLibrary loaded(hookLibrary);
+    LoadedLibrary loaded(LoadLibraryA(hookLibrary.c_str()));
     HMODULE library = loaded.Get();
     if (!library) {
         error = Error("cannot load " + hookLibrary);
@@ -74,7 +49,8 @@ bool MeasureInOwnProcess(HWND window, const std::string& hookLibrary, std::strin
     const DWORD thread = GetWindowThreadProcessId(window, &process);
     const std::string name = "e2e_driver.text_fit." + std::to_string(process);
     OwnedHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kReportBytes, name.c_str()));
-    ReportView view(mapping.Get());
+    ReportView view(mapping.Get() ? static_cast<char*>(MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, kReportBytes))
+                                  : nullptr);
     if (!view.Get()) {
         error = Error("no shared memory for the report");
         return false;

@@ -21,7 +21,7 @@ int64_t MaxExpandedSize(uint8_t method, int64_t stored);
 // The bytes that the decoders may have fetched without consuming yet: the byte layer's input buffer and
 // the bit readers' few bytes. Once a decoder has fetched an entry's last stored byte, it can still owe at
 // most MaxExpandedSize(method, min(stored, kDecoderReadAhead)) bytes of output.
-inline constexpr int64_t kDecoderReadAhead = 8192 + 8;
+constexpr int64_t kDecoderReadAhead = 8192 + 8;
 int64_t OutputStillCodable(uint8_t method, int64_t stored);
 
 }  // namespace sp

@@ -13,3 +13,18 @@ set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections")
 set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
 # Windows programs carry their runtime: no libstdc++, libgcc or winpthread DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The shipped programs' toolchains (SP_MINGW_LEAN) make the programs as small as they can be:
+# - Each program is optimised as a whole when it is linked (-flto): code inlined and dropped across files
+#   makes setup.exe a fifth smaller. The whole program is one partition, because GCC 12 for mingw stops
+#   with an internal error (binds_to_current_def_p) in some partitionings of it. Archives of such objects
+#   need the archiver's LTO plugin: gcc-ar.
+# - No run-time type information (-fno-rtti): nothing casts dynamically or asks for a type's name, and
+#   without it std::function keeps no type record of every function object it holds. Exceptions still
+#   carry their types.
+if(SP_MINGW_LEAN)
+  string(APPEND CMAKE_C_FLAGS_INIT " -flto")
+  string(APPEND CMAKE_CXX_FLAGS_INIT " -flto -fno-rtti")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -flto -flto-partition=one")
+  set(CMAKE_AR ${SP_MINGW_TRIPLET}-gcc-ar-${SP_MINGW_THREADS})
+  set(CMAKE_RANLIB ${SP_MINGW_TRIPLET}-gcc-ranlib-${SP_MINGW_THREADS})
+endif()

@@ -10,6 +10,7 @@
 
 namespace sp::ui::win32 {
 
+class FormWindow;
 class WindowLayer;
 
 class ControlWindow : public ControlObserver {
@@ -43,6 +44,8 @@ public:
 
     // The dots per inch the window is laid out for: its form's.
     virtual int Dpi() const;
+    // The window as a form's window, or null when it is a control's.
+    virtual FormWindow* AsForm() { return nullptr; }
     // A length of the design (pixels at 96 dpi) in the window's pixels.
     int Scaled(int length) const;
     // The control's font, made for the window's dpi.

@@ -31,6 +31,7 @@ public:
     void StopObserving();
     // The dpi of the form's monitor, which every window of the form is laid out for.
     int Dpi() const override { return dpi_; }
+    FormWindow* AsForm() override { return this; }
 
 protected:
     HWND CreateHandle(HWND owner, int id) override;

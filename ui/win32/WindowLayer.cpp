@@ -80,7 +80,8 @@ HWND WindowLayer::OwnerFor(const TForm& form) {
     if (main == &form) return nullptr;
     if (form.Modal()) {
         HWND active = GetActiveWindow();
-        if (dynamic_cast<FormWindow*>(ControlWindow::FromHandle(active))) return active;
+        ControlWindow* activeWindow = ControlWindow::FromHandle(active);
+        if (activeWindow && activeWindow->AsForm()) return active;
     }
     FormWindow* mainWindow = main ? WindowOf(*main) : nullptr;
     if (!mainWindow) return nullptr;
@@ -91,7 +92,8 @@ HWND WindowLayer::OwnerFor(const TForm& form) {
 bool WindowLayer::PreTranslate(MSG& msg) {
     if (!msg.hwnd) return false;
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-    if (!dynamic_cast<FormWindow*>(ControlWindow::FromHandle(root))) return false;
+    ControlWindow* rootWindow = ControlWindow::FromHandle(root);
+    if (!rootWindow || !rootWindow->AsForm()) return false;
     return IsDialogMessageA(root, &msg) != FALSE;
 }
 

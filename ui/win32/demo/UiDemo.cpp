@@ -188,7 +188,7 @@ public:
 
     void ShowStatus() {
         std::string gradient;
-        if (auto* window = layer ? dynamic_cast<sp::ui::win32::GradientWindow*>(layer->ControlWindowOf(grdSide))
+        if (auto* window = layer ? static_cast<sp::ui::win32::GradientWindow*>(layer->ControlWindowOf(grdSide))
                                  : nullptr)
             gradient = " draws=" + std::to_string(window->DrawCount()) + " copies=" + std::to_string(window->CopyCount());
         lblStatus.SetCaption(std::string(started_ ? "started" : "waiting") + " clicks=" + std::to_string(clicks_) +

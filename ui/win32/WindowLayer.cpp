@@ -11,6 +11,15 @@
 #include "ui/win32/StdControlWindows.h"
 
 namespace sp::ui::win32 {
+namespace {
+
+// True when the window is a form's window of this program.
+bool IsFormWindow(HWND handle) {
+    ControlWindow* window = ControlWindow::FromHandle(handle);
+    return window && window->AsForm();
+}
+
+}  // namespace
 
 WindowLayer::WindowLayer(TApplication& application, HINSTANCE instance)
     : application_(application), instance_(instance) {
@@ -80,8 +89,7 @@ HWND WindowLayer::OwnerFor(const TForm& form) {
     if (main == &form) return nullptr;
     if (form.Modal()) {
         HWND active = GetActiveWindow();
-        ControlWindow* activeWindow = ControlWindow::FromHandle(active);
-        if (activeWindow && activeWindow->AsForm()) return active;
+        if (IsFormWindow(active)) return active;
     }
     FormWindow* mainWindow = main ? WindowOf(*main) : nullptr;
     if (!mainWindow) return nullptr;
@@ -92,8 +100,7 @@ HWND WindowLayer::OwnerFor(const TForm& form) {
 bool WindowLayer::PreTranslate(MSG& msg) {
     if (!msg.hwnd) return false;
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-    ControlWindow* rootWindow = ControlWindow::FromHandle(root);
-    if (!rootWindow || !rootWindow->AsForm()) return false;
+    if (!IsFormWindow(root)) return false;
     return IsDialogMessageA(root, &msg) != FALSE;
 }
 

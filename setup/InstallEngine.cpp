@@ -62,7 +62,7 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
     Comp.TargetPath = destination;
     if (auto stream = Comp.OpenArchiveResource(kArchiveResourceName, "")) Comp.ListArchive(*stream, entries);
 
-    const DestinationPlan plan = PlanDestination(entries);
+    const DestinationPlan plan = PlanDestination(entries, backupDirectory);
     MakeBackups(plan.backups, backupDirectory);
     if (plan.kept != -1) entries.Delete(static_cast<size_t>(plan.kept));
 

@@ -58,7 +58,9 @@ private:
         int kept = -1;
         std::vector<std::string> backups;
     };
-    DestinationPlan PlanDestination(const EntryList& entries);
+    DestinationPlan PlanDestination(const EntryList& entries, const std::string& backupDirectory);
+    bool NeedsBackup(const EntryList::Item& entry, const std::string& backupDirectory);
+    bool IsEntryCopy(const std::string& path, const TCompressedFileInfo& info);
     // Raise EInstallFailed, naming the file, when a backup cannot be made.
     void MakeBackups(const std::vector<std::string>& names, const std::string& backupDirectory);
     void MakeBackup(const std::string& file, const std::string& backup);

@@ -170,6 +170,8 @@ TEST_F(FaultSweep, AFullDiskAnywhereInThePayloadStopsTheRunNamingTheFile) {
     }
 }
 
+// A crash at any point, then the setup run again: every file is the new one, and every file the first run
+// found in place is in the backup.
 TEST_F(FaultSweep, ACrashAnywhereIsMendedByTheNextInstallation) {
     for (int n = 1;; ++n) {
         SCOPED_TRACE("crash at mutating call " + std::to_string(n));
@@ -187,6 +189,10 @@ TEST_F(FaultSweep, ACrashAnywhereIsMendedByTheNextInstallation) {
             if (IsSites(file)) continue;
             EXPECT_EQ(Bytes(IsUninstaller(file) ? "C:\\WINDOWS\\" + file.name : kDest + file.name), file.bytes)
                 << file.name;
+            // The second run backs up what is in place, but not its own copies over the first run's backups.
+            if (!IsUninstaller(file)) {
+                EXPECT_EQ(Bytes(kDest + "Backup\\" + file.name), OldBytes(file)) << file.name;
+            }
         }
         EXPECT_EQ(windows->Text(kDest + "sites.ini"), kUserSites);
         EXPECT_EQ(TemporaryFiles(), std::vector<std::string>());
@@ -223,6 +229,79 @@ TEST_F(FaultSweep, ABackupThatCannotBeMadeStopsTheRunBeforeAnythingIsOverwritten
             EXPECT_TRUE(!now || now == OldBytes(file)) << file.name << " was overwritten";
         }
         EXPECT_EQ(Bytes("C:\\WINDOWS\\unnorv.exe"), OldBytes(Payload()[4]));
+    }
+}
+
+// The older backup gives way in the rename that puts the file in its place: a file that cannot be moved
+// (open in another program) leaves the older backup, perhaps the user's only copy, as it was.
+TEST_F(FaultSweep, AnOlderBackupSurvivesAFileThatCannotBeMovedToTheBackup) {
+    NewMachine();
+    const std::string olderBackup = "the user's own readme";
+    windows->fs.PutFile(kDest + "Backup\\README.TXT", olderBackup);
+    const auto elsewhere = windows->fs.Open(kDest + "README.TXT", FileOpenMode::Read);
+    const RunOutcome outcome = Install(true);
+    EXPECT_FALSE(outcome.finished);
+    ASSERT_EQ(outcome.errors.size(), 1u);
+    EXPECT_EQ(outcome.errors[0].rfind(kDest + "README.TXT: ", 0), 0u) << outcome.errors[0];
+    EXPECT_EQ(windows->Text(kDest + "Backup\\README.TXT"), olderBackup);
+    EXPECT_EQ(windows->Text(kDest + "README.TXT"), "old README.TXT");
+}
+
+// An entry whose name climbs out of the destination ends the run before the backups, which would
+// otherwise move (or, where the name leads back to itself, delete) a file outside it.
+TEST_F(FaultSweep, AnEntryNameThatLeavesTheDestinationStopsTheRunBeforeAnyBackup) {
+    const struct {
+        const char* name;  // from "C:\Program Files\Norvane\"
+        const char* victim;
+    } cases[] = {
+        {"..\\..\\VICTIM.TXT", "C:\\VICTIM.TXT"},
+        {"..\\..\\..\\..\\VICTIM.TXT", "C:\\VICTIM.TXT"},  // stops at the root: the backup is the file itself
+        {"..\\Other\\DATA.DB", "C:\\Program Files\\Other\\DATA.DB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewMachine();
+        // The writer refuses such names: the entry is written under a stand-in of the same length and
+        // renamed in the archive's bytes.
+        const std::string name = c.name;
+        const std::string standIn(name.size(), 'z');
+        auto files = Payload();
+        const std::string own = "the product's own";
+        files.push_back({standIn, std::vector<uint8_t>(own.begin(), own.end())});
+        auto archive = MakeArchive(files);
+        const auto at = std::search(archive.begin(), archive.end(), standIn.begin(), standIn.end());
+        ASSERT_NE(at, archive.end());
+        std::copy(name.begin(), name.end(), at);
+        windows->resources.Add("TCOMPRESS", "DATA", archive);
+        windows->fs.PutFile(c.victim, std::string("not the product's"));
+
+        const RunOutcome outcome = Install(true);
+        EXPECT_FALSE(outcome.finished);
+        ASSERT_EQ(outcome.errors.size(), 1u);
+        EXPECT_NE(outcome.errors[0].find("would leave the target directory"), std::string::npos) << outcome.errors[0];
+        EXPECT_EQ(windows->Text(c.victim), "not the product's");
+        for (const auto& path : windows->fs.AllFiles()) EXPECT_NE(path.rfind(kDest + "Backup\\", 0), 0u) << path;
+        for (const auto& file : Payload()) {
+            if (IsSites(file) || IsUninstaller(file)) continue;
+            EXPECT_EQ(Bytes(kDest + file.name), OldBytes(file)) << file.name;
+        }
+    }
+}
+
+// Installing again: a file the user changed since replaces its older backup; the setup's own copies, as
+// the first installation left them, do not take the place of the originals it backed up.
+TEST_F(FaultSweep, AnOlderBackupGivesWayToAChangedFileButNotToTheSetupsOwnCopy) {
+    NewMachine();
+    ASSERT_TRUE(Install(true).finished);
+    windows->fs.PutFile(kDest + "README.TXT", std::string("edited by the user"));
+    windows->program.reset();
+    windows->StartSetup();
+    ASSERT_TRUE(Install(true).finished);
+    EXPECT_EQ(windows->Text(kDest + "Backup\\README.TXT"), "edited by the user");
+    for (const auto& file : Payload()) {
+        if (IsSites(file) || IsUninstaller(file) || file.name == "README.TXT") continue;
+        EXPECT_EQ(Bytes(kDest + "Backup\\" + file.name), OldBytes(file)) << file.name;
+        EXPECT_EQ(Bytes(kDest + file.name), file.bytes) << file.name;
     }
 }
 

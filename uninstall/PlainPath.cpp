@@ -2,32 +2,12 @@
 
 #include <string_view>
 
+#include "format/WindowsNames.h"
 
 namespace sp {
 namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9: the system takes them for devices in every folder,
-// with any extension.
-bool IsDeviceName(std::string_view name) {
-    const size_t dot = name.find('.');
-    std::string base(name.substr(0, dot));
-    for (char& c : base) c = Upper(c);
-    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           base[3] >= '1' && base[3] <= '9';
-}
-
-bool IsPlainName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.back() == '.' || name.back() == ' ') return false;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || std::string_view("<>:\"/|?*").find(c) != std::string_view::npos) return false;
-    }
-    return !IsDeviceName(name);
-}
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -39,8 +19,8 @@ bool IsPlainFullPath(const std::string& path) {
     size_t begin = 0;
     for (;;) {
         const size_t end = rest.find('\\', begin);
-        if (!IsPlainName(rest.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin)))
-            return false;
+        const size_t length = end == std::string_view::npos ? std::string_view::npos : end - begin;
+        if (!IsWindowsFileName(rest.substr(begin, length))) return false;
         if (end == std::string_view::npos) return true;
         begin = end + 1;
     }

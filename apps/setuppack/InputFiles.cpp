@@ -8,22 +8,38 @@
 #include "apps/setuppack/ToolPaths.h"
 #include "archive/EntryNames.h"
 #include "base/Exception.h"
+#include "format/WindowsNames.h"
 
 namespace sp {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The relative path as an entry name in UTF-8, with backslashes.
+// Why part cannot be a name on Windows, or "" when it can.
+std::string WindowsNameProblem(const std::string& part) {
+    switch (WindowsNameFaultOf(part)) {
+        case WindowsNameFault::None: return "";
+        case WindowsNameFault::Empty: return "one of its names is empty";
+        case WindowsNameFault::Character:
+            return "\"" + part + "\" holds a control character or one of < > : \" / \\ | ? *";
+        case WindowsNameFault::TrailingDotOrBlank:
+            return "\"" + part + "\" ends in a dot or a blank, which Windows drops";
+        case WindowsNameFault::DeviceName: return "\"" + part + "\" is a device name";
+    }
+    return "";
+}
+
+// The relative path as an entry name in UTF-8, with backslashes. Every part is a name that Windows holds
+// as it stands, so the setup creates each file under its own name and no two of them as one.
 std::string EntryNameOf(const fs::path& relative) {
     std::string name;
     for (const auto& part : relative) {
-        const std::string text = Utf8Of(part);
-        if (text.find('\\') != std::string::npos || text.find(':') != std::string::npos)
-            throw Exception("\"" + Utf8Of(relative) + "\" holds a character that archive names cannot (\\ or :)");
         if (!name.empty()) name += '\\';
-        name += text;
+        name += Utf8Of(part);
     }
+    for (const auto& part : relative)
+        if (const std::string problem = WindowsNameProblem(Utf8Of(part)); !problem.empty())
+            throw Exception("\"" + name + "\" cannot be a file name on Windows (" + problem + ")");
     return name;
 }
 

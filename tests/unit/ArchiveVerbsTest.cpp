@@ -6,6 +6,7 @@
 
 #include "apps/setuppack/ArchiveVerbs.h"
 #include "apps/setuppack/CommandError.h"
+#include "apps/setuppack/InputFiles.h"
 #include "pe/PeImageRewriter.h"
 #include "unit/ArchiveTestBuilder.h"
 #include "unit/PeFixtures.h"
@@ -121,6 +122,87 @@ TEST_F(ArchiveVerbs, CreateStoresFilesInOrderWithRelativeBackslashNames) {
     EXPECT_LT(b, a);
     EXPECT_NE(listing.find("3 entries, archive method RLE"), std::string::npos);
     EXPECT_NE(listing.find("   8% rle "), std::string::npos) << listing;  // 36 equal bytes in 3
+}
+
+// The message with which gathering the inputs fails, or "" when it succeeds.
+std::string GatherFailure(const std::vector<std::string>& inputs) {
+    try {
+        GatherInputFiles(inputs, "", CodePage());
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+TEST_F(ArchiveVerbs, CreateRefusesNamesThatWindowsCannotHoldAsTheyStand) {
+    const std::string kForbidden = " holds a control character or one of < > : \" / \\ | ? *)";
+    const struct {
+        std::string name;  // below the folder given; a "/" makes a folder
+        std::string message;
+    } cases[] = {
+        {"CON", "\"CON\" cannot be a file name on Windows (\"CON\" is a device name)"},
+        {"con.txt", "\"con.txt\" cannot be a file name on Windows (\"con.txt\" is a device name)"},
+        {"COM1.log", "\"COM1.log\" cannot be a file name on Windows (\"COM1.log\" is a device name)"},
+        {"LPT9", "\"LPT9\" cannot be a file name on Windows (\"LPT9\" is a device name)"},
+        {"AUX/good.txt", "\"AUX\\good.txt\" cannot be a file name on Windows (\"AUX\" is a device name)"},
+        {"a?b", "\"a?b\" cannot be a file name on Windows (\"a?b\"" + kForbidden},
+        {"a*b", "\"a*b\" cannot be a file name on Windows (\"a*b\"" + kForbidden},
+        {"a|b", "\"a|b\" cannot be a file name on Windows (\"a|b\"" + kForbidden},
+        {"q\"q", "\"q\"q\" cannot be a file name on Windows (\"q\"q\"" + kForbidden},
+        {"a<b", "\"a<b\" cannot be a file name on Windows (\"a<b\"" + kForbidden},
+        {"a>b", "\"a>b\" cannot be a file name on Windows (\"a>b\"" + kForbidden},
+        {"a:b", "\"a:b\" cannot be a file name on Windows (\"a:b\"" + kForbidden},
+        {"a\\b", "\"a\\b\" cannot be a file name on Windows (\"a\\b\"" + kForbidden},
+        {"line\nbreak", "\"line\nbreak\" cannot be a file name on Windows (\"line\nbreak\"" + kForbidden},
+        {"a\x01" "b", "\"a\x01" "b\" cannot be a file name on Windows (\"a\x01" "b\"" + kForbidden},
+        {"x.", "\"x.\" cannot be a file name on Windows (\"x.\" ends in a dot or a blank, which Windows drops)"},
+        {"y ", "\"y \" cannot be a file name on Windows (\"y \" ends in a dot or a blank, which Windows drops)"},
+        {"sub./good.txt", "\"sub.\\good.txt\" cannot be a file name on Windows (\"sub.\" ends in a dot or a blank, which Windows drops)"},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        const fs::path top = dir / ("case" + std::to_string(++folder));
+        fs::create_directories((top / c.name).parent_path());
+        std::ofstream(top / c.name) << "x";
+        EXPECT_EQ(GatherFailure({top.string()}), c.message) << c.name;
+        if (c.name.find('/') == std::string::npos) {
+            EXPECT_EQ(GatherFailure({(top / c.name).string()}), c.message) << c.name << ", given as a file";
+        }
+    }
+}
+
+TEST_F(ArchiveVerbs, CreateTakesNamesThatOnlyResembleTheRefusedOnes) {
+    const char* const names[] = {"CONSOLE.TXT", "COM10", "LPT", "a.b.c", ".hidden", "x.y", "a b",
+                                 "\u00DC" "ber caf\u00E9.txt", "NUL\u00E9", "nul\u00E9/com1x.txt"};
+    for (const char* name : names) {
+        fs::create_directories((dir / "good" / name).parent_path());
+        std::ofstream(dir / "good" / name) << "x";
+    }
+    std::vector<InputFile> files;
+    ASSERT_NO_THROW(files = GatherInputFiles({(dir / "good").string()}, "", CodePage()));
+    EXPECT_EQ(files.size(), std::size(names));
+}
+
+TEST_F(ArchiveVerbs, CreateRefusesTwoFilesThatWindowsTakesForOne) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* message;
+    } cases[] = {
+        {"x", "x.", "\"x.\" cannot be a file name on Windows (\"x.\" ends in a dot or a blank, which Windows drops)"},
+        {"y", "y ", "\"y \" cannot be a file name on Windows (\"y \" ends in a dot or a blank, which Windows drops)"},
+        {"z.txt", "Z.TXT", "two files would have the entry name \"Z.TXT\""},
+        {"\u00FC", "\u00DC", "two files would have the entry name \"\u00DC\""},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        const fs::path top = dir / ("pair" + std::to_string(++folder));
+        fs::create_directories(top / "one");
+        fs::create_directories(top / "two");
+        std::ofstream(top / "one" / c.first) << "1";
+        std::ofstream(top / "two" / c.second) << "2";
+        EXPECT_EQ(GatherFailure({(top / "one").string(), (top / "two").string()}), c.message) << c.first;
+    }
 }
 
 }  // namespace

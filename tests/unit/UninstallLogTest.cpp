@@ -1,7 +1,8 @@
 // Reading what the uninstaller is given: the command line, the install log's lines, and which paths it
-// will act on.
+// will act on, with the names Windows holds as they stand.
 #include <gtest/gtest.h>
 
+#include "format/WindowsNames.h"
 #include "uninstall/CommandLine.h"
 #include "uninstall/InstallLogReader.h"
 #include "uninstall/PlainPath.h"
@@ -116,6 +117,55 @@ TEST(PlainFullPath, OnlyDrivePathsThatNameOnePlace) {
         {"C:\\Norvane\\a\tb.txt", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsPlainFullPath(c.path), c.plain) << c.path;
+}
+
+TEST(WindowsFileName, OneNameAsItStandsWithTheReasonWhenNot) {
+    using enum WindowsNameFault;
+    const struct {
+        const char* name;
+        WindowsNameFault fault;
+    } cases[] = {
+        {"README.TXT", None},
+        {"CONSOLE.TXT", None},
+        {"COM10", None},
+        {"LPT", None},
+        {"a.b.c", None},
+        {".hidden", None},
+        {"a b", None},
+        {"\xDC" "ber", None},    // a letter of a code page
+        {"\u00DC" "ber", None},  // the same as UTF-8
+        {"NUL\u00E9", None},
+        {"", Empty},
+        {".", Empty},
+        {"..", Empty},
+        {"CON", DeviceName},
+        {"con.txt", DeviceName},
+        {"Com1.log", DeviceName},
+        {"LPT9", DeviceName},
+        {"aux.tar.gz", DeviceName},
+        {"Prn", DeviceName},
+        {"x.", TrailingDotOrBlank},
+        {"y ", TrailingDotOrBlank},
+        {"...", TrailingDotOrBlank},
+        {"CON.", TrailingDotOrBlank},
+        {"a?b", Character},
+        {"*.*", Character},
+        {"a<b", Character},
+        {"a>b", Character},
+        {"a|b", Character},
+        {"q\"q", Character},
+        {"a:b", Character},
+        {"a/b", Character},
+        {"a\\b", Character},
+        {"a\tb", Character},
+        {"line\nbreak", Character},
+        {"a\x01" "b", Character},
+        {"a\x1F", Character},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WindowsNameFaultOf(c.name), c.fault) << c.name;
+        EXPECT_EQ(IsWindowsFileName(c.name), c.fault == None) << c.name;
+    }
 }
 
 }  // namespace

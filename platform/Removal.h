@@ -9,7 +9,13 @@
 // nothing can be swapped in between. It is removed only when
 //   - it is no reparse point itself (a junction or link is left as it is, and so is what it leads to), and
 //   - the handle's own path is the folder's path followed by `relative`: no directory on the way below
-//     `base` is a reparse point. Reparse points above `base` (the system's own) do not matter.
+//     `base` is a reparse point.
+//
+// The folder's path is the one it really has, every junction and link on the way resolved. For a folder
+// that was held (HoldFolder) it is the path it had then: when the folder, or one above it, is renamed
+// since and something else put in its place (a junction to another folder, say), what is found there
+// now is refused. A folder never held is resolved afresh at each call, so reparse points above it (the
+// system's own) do not matter.
 #include <string>
 
 #include "platform/Registry.h"
@@ -27,6 +33,10 @@ enum class RemovalResult {
 class Removal {
 public:
     virtual ~Removal() = default;
+    // Resolves the folder base now and holds on to that: later removals below base (named by the same
+    // text, compared without regard to case) are checked against it. Holding it again resolves it anew.
+    // False when base cannot be resolved (missing, no rights); an earlier hold of it then stays.
+    virtual bool HoldFolder(const std::string& base) = 0;
     // Deletes a key with its values. A key that has subkeys is not deleted. False on failure (missing,
     // subkeys, no rights).
     virtual bool DeleteRegistryKey(RegistryRoot root, const std::string& path) = 0;

@@ -186,9 +186,14 @@ bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry, 
 
 std::string FullKeyName(const RegistryKeyName& key) { return std::string(RegistryRootName(key.root)) + "\\" + key.path; }
 
-std::string LogFolderRefusal(const std::string& logPath, const std::string& windowsDirectory) {
+std::string LogFolder(const std::string& logPath) {
     std::string folder = ExtractFilePath(logPath);
     while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+std::string LogFolderRefusal(const std::string& logPath, const std::string& windowsDirectory) {
+    const std::string folder = LogFolder(logPath);
     if (folder.size() <= 2) return "the root of drive " + logPath.substr(0, 2);
     if (SameTextAscii(folder, windowsDirectory)) return "the Windows folder";
     return "";
@@ -199,8 +204,7 @@ UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& lo
     plan.appName = log.appName;
     plan.logPath = logPath;
     plan.logComplete = log.completed;
-    plan.directory = ExtractFilePath(logPath);
-    while (!plan.directory.empty() && plan.directory.back() == '\\') plan.directory.pop_back();
+    plan.directory = LogFolder(logPath);
     PlanUninstallKey(log, registry, plan);
     PlanFiles(log, registry, plan);
     PlanAppPathKeys(log, registry, plan);

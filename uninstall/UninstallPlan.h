@@ -70,6 +70,9 @@ struct UninstallPlan {
     bool ftpHandlerLeft = false;  // the ftp protocol still starts a program of this installation
 };
 
+// The folder that holds the log, without a trailing backslash: the plan's directory.
+std::string LogFolder(const std::string& logPath);
+
 // Why a log is refused whole, before anything else: its folder is a drive's root or the Windows folder,
 // where the uninstaller would be let loose on the whole system. "" when it may be used.
 // windowsDirectory is without a trailing backslash.

@@ -101,6 +101,10 @@ std::string NotAnInstallLogText(const std::string& logPath) {
     return "This file is not an install log written by Setup:\n    " + logPath + kNothingChanged;
 }
 
+std::string LogFolderUnresolvedText(const std::string& directory) {
+    return "The folder that holds the install log could not be opened:\n    " + directory + kNothingChanged;
+}
+
 std::string LogFolderRefusedText(const std::string& logPath, const std::string& place) {
     return "This install log is in " + place + ":\n    " + logPath +
            "\n\nSetup never installs a product there, so the uninstaller will not act on this log." + kNothingChanged;

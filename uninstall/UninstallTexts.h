@@ -20,6 +20,8 @@ std::string LogOnNetworkText(const std::string& logPath);
 std::string LogMissingText(const std::string& logPath);
 std::string LogUnreadableText(const std::string& logPath, const std::string& reason);
 std::string NotAnInstallLogText(const std::string& logPath);
+// The folder that holds the log (directory) could not be opened to fix where it is.
+std::string LogFolderUnresolvedText(const std::string& directory);
 // The log lies in a folder the uninstaller will not act on; place says which ("the Windows folder").
 std::string LogFolderRefusedText(const std::string& logPath, const std::string& place);
 std::string ConfirmRemovalText(const std::string& appName);

@@ -65,6 +65,11 @@ UninstallStatus RunUninstall(UninstallServices& services, const std::string& log
     const std::string place = LogFolderRefusal(logPath, services.fileSystem.WindowsDirectory());
     if (!place.empty()) return boxes.LogProblem(LogFolderRefusedText(logPath, place));
     if (!services.fileSystem.FileExists(logPath)) return boxes.LogProblem(LogMissingText(logPath));
+    // Every removal in the log's folder is checked against where that folder is now, before the log is
+    // read: renaming it (or a folder above it) and putting a junction in its place, while the log is read
+    // or the question waits, leads nowhere else.
+    const std::string directory = LogFolder(logPath);
+    if (!services.removal.HoldFolder(directory)) return boxes.LogProblem(LogFolderUnresolvedText(directory));
 
     LoggedInstallation log;
     try {

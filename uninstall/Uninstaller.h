@@ -30,9 +30,10 @@ struct UninstallServices {
 // alone tells the outcome (Removed only when nothing of the installation is left; never Cancelled).
 enum class UninstallMode { Ask, Quiet };
 
-// Reads the log, asks "Remove <AppName> and all of its components?", removes, and shows a summary.
-// A missing, unreadable or foreign log, or one in a drive's root or the Windows folder, is reported in a
-// box and changes nothing. Closing the question without an answer counts as No.
+// Holds the log's folder where it is (Removal::HoldFolder), reads the log, asks "Remove <AppName> and all
+// of its components?", removes, and shows a summary. A missing, unreadable or foreign log, one in a
+// drive's root or the Windows folder, or one whose folder cannot be held, is reported in a box and
+// changes nothing. Closing the question without an answer counts as No.
 UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath,
                              UninstallMode mode = UninstallMode::Ask);
 

@@ -4,6 +4,8 @@
 
 namespace sp::sim {
 
+bool FaultyRemoval::HoldFolder(const std::string& base) { return inner_.HoldFolder(base); }
+
 bool FaultyRemoval::DeleteRegistryKey(RegistryRoot root, const std::string& path) {
     return !plan_.Fails(kFaultRegDelete, FaultKeyName(root, path)) && inner_.DeleteRegistryKey(root, path);
 }

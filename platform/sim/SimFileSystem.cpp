@@ -340,7 +340,8 @@ std::string SimFileSystem::FinalPath(const std::string& path, bool followLast) c
     return found ? found->finalPath.Text() : std::string();
 }
 
-RemovalResult SimFileSystem::RemoveThroughHandle(const std::string& base, const std::string& relative, bool directory) {
+RemovalResult SimFileSystem::RemoveThroughHandle(const std::string& base, const std::string& relative, bool directory,
+                                                 const std::optional<std::string>& heldBase) {
     const auto basePath = state_->Parse(base);
     if (!basePath) return RemovalResult::Missing;
     const auto path = relative.empty() ? basePath : state_->Parse(basePath->Text() + "\\" + relative);
@@ -351,10 +352,9 @@ RemovalResult SimFileSystem::RemoveThroughHandle(const std::string& base, const 
     SimNode& node = *target->node;
     // The checks through the handle: its attributes, then the path it really has.
     if (node.IsReparsePoint() || node.directory != directory) return RemovalResult::Refused;
-    const auto baseFound = state_->Resolve(*basePath, true);
-    if (!baseFound) return RemovalResult::Missing;
-    std::string expected = baseFound->finalPath.Text();
-    if (!relative.empty()) expected += (baseFound->finalPath.IsRoot() ? "" : "\\") + relative;
+    std::string expected = heldBase ? *heldBase : FinalPath(base);
+    if (expected.empty()) return RemovalResult::Missing;
+    if (!relative.empty()) expected += (expected.back() == '\\' ? "" : "\\") + relative;
     if (SimKey(expected) != SimKey(target->finalPath.Text())) return RemovalResult::Refused;
     // The delete.
     if (directory) {

@@ -20,6 +20,8 @@
 //   that the attributes of one are its own (with kFileAttributeReparsePoint) and RemoveThroughHandle
 //   opens it rather than what it leads to.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/FileSystem.h"
 #include "platform/Removal.h"
@@ -98,7 +100,10 @@ public:
     // delete through it (see platform/Removal.h): removes the file (directory false) or the empty
     // directory base\relative unless it is a reparse point, is reached through one below base, or is of
     // the other kind. A file that is open, or a directory that is a current directory, is in use (Failed).
-    RemovalResult RemoveThroughHandle(const std::string& base, const std::string& relative, bool directory);
+    // The handle's path is checked against heldBase, the final path base had when it was held, when one
+    // is given, and otherwise against the one base has now.
+    RemovalResult RemoveThroughHandle(const std::string& base, const std::string& relative, bool directory,
+                                      const std::optional<std::string>& heldBase = std::nullopt);
 
 private:
     std::shared_ptr<SimNode> FindNode(const std::string& path) const;

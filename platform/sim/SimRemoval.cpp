@@ -2,16 +2,29 @@
 
 namespace sp::sim {
 
+bool SimRemoval::HoldFolder(const std::string& base) {
+    const std::string resolved = fileSystem_.FinalPath(base);
+    if (resolved.empty() || !fileSystem_.DirectoryExists(resolved)) return false;
+    held_[AsciiUpper(base)] = resolved;
+    return true;
+}
+
+std::optional<std::string> SimRemoval::Held(const std::string& base) const {
+    const auto found = held_.find(AsciiUpper(base));
+    if (found == held_.end()) return std::nullopt;
+    return found->second;
+}
+
 bool SimRemoval::DeleteRegistryKey(RegistryRoot root, const std::string& path) {
     return registry_.KeyExists(root, path) && registry_.DeleteKey(root, path);
 }
 
 RemovalResult SimRemoval::RemoveFile(const std::string& base, const std::string& relative) {
-    return fileSystem_.RemoveThroughHandle(base, relative, false);
+    return fileSystem_.RemoveThroughHandle(base, relative, false, Held(base));
 }
 
 RemovalResult SimRemoval::RemoveEmptyDirectory(const std::string& base, const std::string& relative) {
-    return fileSystem_.RemoveThroughHandle(base, relative, true);
+    return fileSystem_.RemoveThroughHandle(base, relative, true, Held(base));
 }
 
 }  // namespace sp::sim

@@ -42,18 +42,35 @@ RemovalResult OpenFailure() {
                                                                           : RemovalResult::Failed;
 }
 
+// The folder's final path, without a trailing backslash but for a drive's root ("C:\"), or what stands
+// in the way: Missing when there is nothing at base; Failed when it cannot be opened, is no directory, or
+// the system cannot tell its path.
+struct ResolvedFolder {
+    std::string path;  // "" on failure
+    RemovalResult failure = RemovalResult::Failed;
+};
+
+ResolvedFolder ResolveFolder(const std::string& base) {
+    const Handle folder(CreateFileA(base.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.Valid()) return {"", OpenFailure()};
+    FILE_BASIC_INFO info{};
+    if (!GetFileInformationByHandleEx(folder.Get(), FileBasicInfo, &info, sizeof info) ||
+        (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return {};
+    std::string path = FinalPath(folder.Get());
+    while (path.size() > 3 && path.back() == '\\') path.pop_back();
+    return {path};
+}
+
 // The one-handle removal: open without following a reparse point at the end, check the handle's
-// attributes and its path against the folder's, then mark it for deletion (done when the handle closes).
-RemovalResult RemoveThroughHandle(const std::string& base, const std::string& relative, bool directory) {
-    std::string baseFinal;
-    {
-        const Handle folder(CreateFileA(base.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!folder.Valid()) return OpenFailure();
-        baseFinal = FinalPath(folder.Get());
-        if (baseFinal.empty()) return RemovalResult::Failed;
-    }
-    while (baseFinal.size() > 3 && baseFinal.back() == '\\') baseFinal.pop_back();
+// attributes and its path against the folder's (heldBase, else the one base resolves to now), then mark
+// it for deletion (done when the handle closes).
+RemovalResult RemoveThroughHandle(const std::string& base, const std::optional<std::string>& heldBase,
+                                  const std::string& relative, bool directory) {
+    const ResolvedFolder resolved = heldBase ? ResolvedFolder{*heldBase} : ResolveFolder(base);
+    if (resolved.path.empty()) return resolved.failure;
+    const std::string& baseFinal = resolved.path;
     const std::string path = relative.empty() ? base : base + "\\" + relative;
     const Handle target(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
@@ -93,6 +110,27 @@ RemovalResult RemoveThroughHandle(const std::string& base, const std::string& re
 
 }  // namespace
 
+bool Win32Removal::HoldFolder(const std::string& base) {
+    const ResolvedFolder resolved = ResolveFolder(base);
+    if (resolved.path.empty()) return false;
+    const std::string key = AsciiUpper(base);
+    for (auto& [held, path] : held_) {
+        if (held == key) {
+            path = resolved.path;
+            return true;
+        }
+    }
+    held_.emplace_back(key, resolved.path);
+    return true;
+}
+
+std::optional<std::string> Win32Removal::Held(const std::string& base) const {
+    const std::string key = AsciiUpper(base);
+    for (const auto& [held, path] : held_)
+        if (held == key) return path;
+    return std::nullopt;
+}
+
 // RegDeleteKeyA refuses a key that has subkeys, which is what the uninstaller wants: it removes only
 // keys it knows the whole of.
 bool Win32Removal::DeleteRegistryKey(RegistryRoot root, const std::string& path) {
@@ -100,11 +138,11 @@ bool Win32Removal::DeleteRegistryKey(RegistryRoot root, const std::string& path)
 }
 
 RemovalResult Win32Removal::RemoveFile(const std::string& base, const std::string& relative) {
-    return RemoveThroughHandle(base, relative, false);
+    return RemoveThroughHandle(base, Held(base), relative, false);
 }
 
 RemovalResult Win32Removal::RemoveEmptyDirectory(const std::string& base, const std::string& relative) {
-    return RemoveThroughHandle(base, relative, true);
+    return RemoveThroughHandle(base, Held(base), relative, true);
 }
 
 }  // namespace sp

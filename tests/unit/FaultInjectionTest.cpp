@@ -124,6 +124,7 @@ TEST(FaultInjectionPlan, EveryOpHasANameOfItsOwn) {
 class SceneRemoval : public Removal {
 public:
     SceneRemoval(SimRegistry& registry, SimFileSystem& files) : registry_(registry), files_(files) {}
+    bool HoldFolder(const std::string& base) override { return files_.DirectoryExists(base); }
     bool DeleteRegistryKey(RegistryRoot root, const std::string& path) override {
         return registry_.KeyExists(root, path) && registry_.DeleteKey(root, path);
     }

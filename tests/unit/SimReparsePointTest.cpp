@@ -1,8 +1,11 @@
 // Reparse points on the simulated drive: junctions and file links are followed by ordinary operations,
-// show their own attributes, and the one-handle removal refuses them and whatever lies behind them.
+// show their own attributes, and the one-handle removal refuses them and whatever lies behind them, and
+// whatever a held folder's path leads to once the folder has been swapped away.
 #include <gtest/gtest.h>
 
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimRegistry.h"
+#include "platform/sim/SimRemoval.h"
 
 namespace sp {
 namespace {
@@ -73,6 +76,44 @@ TEST(SimReparsePoints, RemovalThroughOneHandle) {
     ASSERT_TRUE(fs.SetCurrentDirectory("C:\\"));
     EXPECT_EQ(fs.RemoveThroughHandle("C:\\App", "sub", true), RemovalResult::Removed);
     EXPECT_FALSE(fs.DirectoryExists("C:\\App\\sub"));
+}
+
+// A held folder stays where it was when it was held: once it is renamed and a junction to another folder
+// takes its place, what the junction leads to is refused. A folder never held is resolved at each removal.
+TEST(SimReparsePoints, RemovalBelowAHeldFolder) {
+    SimFileSystem fs;
+    sim::SimRegistry registry;
+    sim::SimRemoval removal(registry, fs);
+    for (const std::string name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+        fs.PutFile("C:\\App\\" + name, "own");
+        fs.PutFile("C:\\Victim\\" + name, "the victim's");
+    }
+    ASSERT_TRUE(fs.MakeJunction("C:\\Short", "C:\\App"));
+    EXPECT_TRUE(removal.HoldFolder("C:\\App"));
+    EXPECT_TRUE(removal.HoldFolder("C:\\Short"));         // held as where it leads, C:\App
+    EXPECT_FALSE(removal.HoldFolder("C:\\Missing"));
+    EXPECT_FALSE(removal.HoldFolder("C:\\App\\a.txt"));  // a file
+    ASSERT_TRUE(fs.MoveFile("C:\\App", "C:\\App.old"));
+    ASSERT_TRUE(fs.MakeJunction("C:\\App", "C:\\Victim"));
+    ASSERT_TRUE(fs.MakeJunction("C:\\Fresh", "C:\\Victim"));
+
+    const struct {
+        const char* base;
+        const char* relative;
+        RemovalResult result;
+    } cases[] = {
+        {"C:\\App", "a.txt", RemovalResult::Refused},
+        {"c:\\app", "b.txt", RemovalResult::Refused},     // the held folder named in other case
+        {"C:\\Short", "c.txt", RemovalResult::Refused},   // now leads to the victim through C:\App
+        {"C:\\App", "none.txt", RemovalResult::Missing},
+        {"C:\\Fresh", "d.txt", RemovalResult::Removed},   // never held: a junction above base is fine
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(removal.RemoveFile(c.base, c.relative), c.result) << c.base << " " << c.relative;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        EXPECT_TRUE(fs.FileExists(std::string("C:\\Victim\\") + name)) << name;
+    EXPECT_FALSE(fs.FileExists("C:\\Victim\\d.txt"));
+    EXPECT_EQ(fs.Files("C:\\App.old").size(), 4u);
 }
 
 }  // namespace

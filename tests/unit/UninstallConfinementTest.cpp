@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "UninstallScene.h"
 #include "support/SimWindows.h"
@@ -327,6 +328,104 @@ TEST(UninstallConfinement, AJunctionAboveTheDestinationIsTheSystemsOwn) {
     EXPECT_FALSE(scene.files.FileExists(kDest + "Norvane.exe"));
     EXPECT_FALSE(scene.files.DirectoryExists(kDest));
     EXPECT_TRUE(scene.files.DirectoryExists("C:\\Program Files\\Other"));
+}
+
+// Passes every call on; once the first file has been removed, runs `then` (once).
+class AfterFirstFileRemoved : public Removal {
+public:
+    AfterFirstFileRemoved(Removal& inner, std::function<void()> then) : inner_(inner), then_(std::move(then)) {}
+    bool HoldFolder(const std::string& base) override { return inner_.HoldFolder(base); }
+    bool DeleteRegistryKey(RegistryRoot root, const std::string& path) override {
+        return inner_.DeleteRegistryKey(root, path);
+    }
+    RemovalResult RemoveFile(const std::string& base, const std::string& relative) override {
+        const RemovalResult result = inner_.RemoveFile(base, relative);
+        if (then_) std::exchange(then_, nullptr)();
+        return result;
+    }
+    RemovalResult RemoveEmptyDirectory(const std::string& base, const std::string& relative) override {
+        return inner_.RemoveEmptyDirectory(base, relative);
+    }
+
+private:
+    Removal& inner_;
+    std::function<void()> then_;
+};
+
+// A removal service that cannot tell where any folder is.
+class HoldsNoFolder : public sim::FaultyRemoval {
+public:
+    using FaultyRemoval::FaultyRemoval;
+    bool HoldFolder(const std::string&) override { return false; }
+};
+
+// When the log's folder cannot be held where it is, the uninstaller does not ask and changes nothing.
+TEST(UninstallConfinement, ALogWhoseFolderCannotBeHeldChangesNothing) {
+    UninstallScene scene;
+    const auto before = scene.files.AllFiles();
+    HoldsNoFolder removal(scene.removal, scene.faults);
+    UninstallServices services{scene.faultyFiles, scene.faultyRegistry, removal, scene.dialogs};
+
+    EXPECT_EQ(RunUninstall(services, kLog), UninstallStatus::LogProblem);
+
+    EXPECT_EQ(scene.files.AllFiles(), before);
+    EXPECT_TRUE(scene.registry->KeyExists(HKLM, kUninstallKey));
+    ASSERT_EQ(scene.dialogs.Shown().size(), 1u);  // no question
+    EXPECT_EQ(scene.LastText(),
+              "The folder that holds the install log could not be opened:\n    C:\\Program Files\\Norvane\n\n"
+              "Nothing was changed.");
+}
+
+struct SwapCase {
+    const char* what;
+    std::string swapped;  // renamed away and replaced by a junction to victim
+    std::string victim;   // holds files of the installation's names where the junction makes them appear
+    bool duringRemoval;   // after the first file is removed; otherwise while the question is up
+};
+
+// The uninstaller acts only in the folder that held the log when it read it: once the user can rename
+// that folder (or one above it) and put a junction to another folder in its place, the other folder's
+// files of the same names are left alone, and the run does not report success.
+TEST(UninstallConfinement, AFolderSwappedForAJunctionAfterTheLogWasReadIsLeftAlone) {
+    const std::vector<std::string> names = {"Norvane.exe", "Norvane.hlp", "README.TXT", "SITES.INI", "whatsnew.txt",
+                                            "norvane.ini", "norvane.log", "install.log"};
+    const SwapCase cases[] = {
+        {"the folder, while the question is up", "C:\\Program Files\\Norvane", "C:\\Victim", false},
+        {"the folder above it, while the question is up", "C:\\Program Files", "C:\\Victim", false},
+        {"the folder, once the first file is gone", "C:\\Program Files\\Norvane", "C:\\Victim", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UninstallScene scene;
+        const std::string victimFolder = c.victim + kDest.substr(c.swapped.size());
+        for (const auto& name : names) scene.files.PutFile(victimFolder + name, "the victim's " + name);
+        std::vector<std::string> survivors;  // everything on the drive right after the swap but the shortcuts
+        const auto swap = [&] {
+            ASSERT_TRUE(scene.files.MoveFile(c.swapped, c.swapped + ".old"));
+            ASSERT_TRUE(scene.files.MakeJunction(c.swapped, c.victim));
+            for (const auto& path : scene.files.AllFiles())
+                if (std::find(kShortcuts.begin(), kShortcuts.end(), path) == kShortcuts.end())
+                    survivors.push_back(path);
+        };
+        AfterFirstFileRemoved removal(scene.faultyRemoval, c.duringRemoval ? std::function<void()>(swap) : nullptr);
+        scene.dialogs.OnShow([&](const MessageBoxRequest& request) {
+            if (!c.duringRemoval && request.kind == MessageKind::Confirmation) swap();
+        });
+        scene.dialogs.Answer(ModalAnswer::Yes);
+        UninstallServices services{scene.faultyFiles, scene.faultyRegistry, removal, scene.dialogs};
+
+        EXPECT_EQ(RunUninstall(services, kLog), UninstallStatus::Incomplete) << scene.LastText();
+
+        ASSERT_FALSE(survivors.empty());
+        for (const auto& name : names)
+            EXPECT_EQ(scene.files.FileText(victimFolder + name), "the victim's " + name) << name;
+        for (const auto& path : survivors) EXPECT_TRUE(scene.files.FileExists(path)) << path;
+        EXPECT_TRUE(scene.registry->KeyExists(HKLM, kUninstallKey));
+        EXPECT_TRUE(scene.Has("could not be removed completely.")) << scene.LastText();
+        EXPECT_TRUE(scene.Has("lie behind, a junction or symbolic link that could lead elsewhere:\n    " + kDest +
+                              (c.duringRemoval ? "Norvane.hlp" : "Norvane.exe")))
+            << scene.LastText();
+    }
 }
 
 }  // namespace

@@ -128,6 +128,9 @@ void PlanFiles(const LoggedInstallation& log, Registry& registry, UninstallPlan&
     if (plan.appNameIsKeyName && IsPlainFullPath("C:\\" + plan.appName + ".lnk")) shortcutFolders = ShortcutFolders(registry);
     FilePlanner planner(plan, std::move(shortcutFolders), log.copied.size() + log.createdFiles.size());
     for (const auto& path : log.copied) planner.Add(path);
+    plan.copiesElsewhere = plan.files.empty() && std::any_of(plan.refused.begin(), plan.refused.end(), [](const auto& r) {
+        return r.reason == Refusal::Outside;
+    });
     for (const auto& path : log.createdFiles) planner.Add(path);
     planner.SortFolders();
 }

@@ -68,6 +68,11 @@ struct UninstallPlan {
     std::optional<ForeignEntry> foreignEntry;     // an entry of that name that names another log
     bool appNameIsKeyName = true;                 // "AppName: " is a single key name
     bool ftpHandlerLeft = false;  // the ftp protocol still starts a program of this installation
+    // Every "Copy: " path lies outside the log's folder, where the setup writes them all: the log does not
+    // describe the folder it is in (moved or renamed since, or the log given by another name for it, such
+    // as a short name or another drive letter). A few such paths in a log that otherwise does are refused
+    // one by one.
+    bool copiesElsewhere = false;
 };
 
 // The folder that holds the log, without a trailing backslash: the plan's directory.

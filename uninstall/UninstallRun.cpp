@@ -80,6 +80,7 @@ UninstallOutcome CarryOut(const UninstallPlan& plan, FileSystem& fileSystem, Reg
     outcome.appNameNoKeyName = !plan.appNameIsKeyName;
     outcome.ftpHandlerLeft = plan.ftpHandlerLeft;
     outcome.logIncomplete = !plan.logComplete;
+    outcome.copiesElsewhere = plan.copiesElsewhere;
     for (const auto& file : plan.files) RemoveListedFile(file, removal, outcome);
     for (const auto& key : plan.appPathKeys) RemoveKey(key, registry, removal, outcome);
     for (const auto& folder : plan.folders) RemoveFolder(plan.directory, folder, removal, outcome);

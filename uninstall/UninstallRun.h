@@ -27,8 +27,9 @@ struct UninstallOutcome {
     bool directoryRemoved = false;
     bool directoryNotEmpty = false;          // the installation's folder still holds other files
     bool ftpHandlerLeft = false;
+    bool copiesElsewhere = false;            // the log's copies all lie outside its folder: it and the entry stay
     // Nothing of the installation is left that the uninstaller knows of.
-    bool Complete() const { return notRemoved.empty() && !logIncomplete && !entryNotRestored; }
+    bool Complete() const { return notRemoved.empty() && !logIncomplete && !entryNotRestored && !copiesElsewhere; }
 };
 
 // Removes the plan's files through the removal service (one handle each; a path through a junction or

@@ -138,6 +138,10 @@ std::string SummaryText(const std::string& appName, const std::string& directory
                     ItemList(outcome.leftInFolder, outcome.leftInFolderMore);
         text += "\n\nTo remove " + appName + " completely, install it again and then remove it.";
     }
+    if (outcome.copiesElsewhere)
+        text += "\n\nNone of the installed files that the install log names is in the folder that holds it. The "
+                "folder may have been moved or renamed, or the uninstaller was started with another name for it; "
+                "the install log and the uninstall entry have been kept.";
     text += RefusedText(appName, directory, outcome);
     if (!outcome.keptFolders.empty())
         text += "\n\nThese folders were kept because they still hold other files:" + ItemList(outcome.keptFolders);

@@ -172,6 +172,42 @@ TEST(UninstallConfinement, HostileAndDamagedLogs) {
     }
 }
 
+// A log none of whose copies lies in its folder does not describe that folder: reached by another name,
+// or moved since. Nothing of it is removed, and the log and the entry stay for a run with the right name.
+TEST(UninstallConfinement, ALogThatNamesNoFileOfItsOwnFolderIsKept) {
+    const struct {
+        const char* what;
+        std::function<void(UninstallScene&)> arrange;
+        std::string folder;  // where the installation is reached from now
+    } cases[] = {
+        {"reached through a junction", [](UninstallScene& s) { s.files.MakeJunction("C:\\Apps", "C:\\Program Files"); },
+         "C:\\Apps\\Norvane\\"},
+        {"its folder renamed",
+         [](UninstallScene& s) { ASSERT_TRUE(s.files.MoveFile("C:\\Program Files\\Norvane", "C:\\Program Files\\Norvane 2")); },
+         "C:\\Program Files\\Norvane 2\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UninstallScene scene;
+        c.arrange(scene);
+        const auto before = scene.files.AllFiles();
+
+        EXPECT_EQ(scene.Uninstall(ModalAnswer::Yes, c.folder + "install.log"), UninstallStatus::Incomplete)
+            << scene.LastText();
+
+        for (const auto& path : before) {
+            if (std::find(kShortcuts.begin(), kShortcuts.end(), path) == kShortcuts.end()) {
+                EXPECT_TRUE(scene.files.FileExists(path)) << path;
+            }
+        }
+        EXPECT_TRUE(scene.files.FileExists(c.folder + "install.log"));
+        EXPECT_TRUE(scene.registry->KeyExists(HKLM, kUninstallKey));
+        EXPECT_TRUE(scene.Has("Norvane could not be removed completely.\n\n0 files were removed.")) << scene.LastText();
+        EXPECT_TRUE(scene.Has("None of the installed files that the install log names is in the folder that holds it."))
+            << scene.LastText();
+    }
+}
+
 // A log in a drive's root or in the Windows folder would let a log name anything on the system: it is
 // refused before the question.
 TEST(UninstallConfinement, LogsInTheRootOrTheWindowsFolderAreRefusedWhole) {

@@ -187,6 +187,11 @@ bool SimRegistry::DeleteKey(RegistryRoot root, const std::string& path) {
 
 bool SimRegistry::KeyExists(RegistryRoot root, const std::string& path) const { return Find(root, path) != nullptr; }
 
+bool SimRegistry::HasSubkeys(RegistryRoot root, const std::string& path) const {
+    const auto node = Find(root, path);
+    return node && !node->children.empty();
+}
+
 std::optional<SimRegistryValue> SimRegistry::GetValue(RegistryRoot root, const std::string& path,
                                                       const std::string& name) const {
     const auto node = Find(root, path);

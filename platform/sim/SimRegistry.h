@@ -42,6 +42,7 @@ public:
     // Removes a key with everything below it; keys already open on it fail from then on.
     bool DeleteKey(RegistryRoot root, const std::string& path);
     bool KeyExists(RegistryRoot root, const std::string& path) const;
+    bool HasSubkeys(RegistryRoot root, const std::string& path) const;
     std::optional<SimRegistryValue> GetValue(RegistryRoot root, const std::string& path,
                                              const std::string& name) const;
     // The text of a string value; nothing when missing or not a string.

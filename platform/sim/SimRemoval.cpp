@@ -16,7 +16,8 @@ std::optional<std::string> SimRemoval::Held(const std::string& base) const {
 }
 
 bool SimRemoval::DeleteRegistryKey(RegistryRoot root, const std::string& path) {
-    return registry_.KeyExists(root, path) && registry_.DeleteKey(root, path);
+    // As the system's: a key with subkeys stays.
+    return registry_.KeyExists(root, path) && !registry_.HasSubkeys(root, path) && registry_.DeleteKey(root, path);
 }
 
 RemovalResult SimRemoval::RemoveFile(const std::string& base, const std::string& relative) {

@@ -208,6 +208,23 @@ TEST(UninstallConfinement, ALogThatNamesNoFileOfItsOwnFolderIsKept) {
     }
 }
 
+// A key of the installation that another program has put a subkey under is not the uninstaller's whole:
+// it stays, named, and so do the log and the entry for a later run.
+TEST(UninstallConfinement, AKeyWithASubkeyOfAnotherProgramStays) {
+    for (const std::string& key : {kUninstallKey, kAppPathKey}) {
+        SCOPED_TRACE(key);
+        UninstallScene scene;
+        scene.registry->SetString(HKLM, key + "\\Extras", "Owner", "another program");
+
+        EXPECT_EQ(scene.Uninstall(), UninstallStatus::Incomplete) << scene.LastText();
+
+        EXPECT_EQ(scene.registry->GetString(HKLM, key + "\\Extras", "Owner"), "another program");
+        EXPECT_TRUE(scene.registry->KeyExists(HKLM, kUninstallKey));
+        EXPECT_TRUE(scene.files.FileExists(kLog));
+        EXPECT_TRUE(scene.Has("These could not be removed:\n    HKEY_LOCAL_MACHINE\\" + key)) << scene.LastText();
+    }
+}
+
 // A log in a drive's root or in the Windows folder would let a log name anything on the system: it is
 // refused before the question.
 TEST(UninstallConfinement, LogsInTheRootOrTheWindowsFolderAreRefusedWhole) {

@@ -7,11 +7,13 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveWalk.h"
 #include "archive/CodecState.h"
 #include "archive/EntryList.h"
+#include "archive/ReplacingFile.h"
 #include "archive/RunCodec.h"
 #include "platform/FileSystem.h"
 #include "platform/ModuleResources.h"
@@ -70,6 +72,9 @@ public:
     // How listing and expanding read the archive: the format's quiet walk, or with the size checks (see
     // ArchiveWalk) for readers that must refuse a damaged archive before writing anything.
     ArchiveWalkRules WalkRules;
+    // Targets whose file the caller moved away before the expansion (the setup's backups), with the
+    // letters a to z raised, sorted: their new files reach the disk before they take the place.
+    std::vector<std::string> TargetsMovedAway;
 
     // After an expansion that raised an error while it wrote a file: that file's full path, and whether
     // the error came from its drive being full. Empty and false when the error lay elsewhere.
@@ -157,6 +162,7 @@ private:
     EntryOutcome WriteEntryFile(Stream& stream, const EntryHeader& entry, const std::string& target,
                                 const std::string& methodId, EntryList& written);
     EntryOutcome FileNotWritten(const std::string& target);
+    ReplacingFile::Target TargetKnown(const std::string& target) const;
 
     std::unique_ptr<TCompThreadSafety> state_;
     FileSystem* files_ = nullptr;

@@ -1,4 +1,5 @@
 // The expansion driver: walks the archive and writes the selected entries as files.
+#include <algorithm>
 #include <optional>
 
 #include "archive/ArchiveErrors.h"
@@ -78,7 +79,7 @@ TCompress::EntryOutcome TCompress::WriteEntryFile(Stream& stream, const EntryHea
     // and its checksum holds; on any failure the temporary file goes and the target stays as it was.
     std::optional<ReplacingFile> file;
     try {
-        file.emplace(Files(), target, createdDirectories_.contains(ExtractFilePath(target)));
+        file.emplace(Files(), target, TargetKnown(target));
     } catch (const EFCreateError&) {
         if (ExceptionOnFileError) throw;
         SkipStoredData(stream, entry);
@@ -101,6 +102,13 @@ TCompress::EntryOutcome TCompress::WriteEntryFile(Stream& stream, const EntryHea
     // The file was made anew, with the archive attribute alone: only other attributes need a call.
     if (AttributesOf(entry) != kFileAttributeArchive) Files().SetAttributes(target, AttributesOf(entry));
     return EntryOutcome::Written;
+}
+
+ReplacingFile::Target TCompress::TargetKnown(const std::string& target) const {
+    if (createdDirectories_.contains(ExtractFilePath(target))) return ReplacingFile::Target::New;
+    if (std::binary_search(TargetsMovedAway.begin(), TargetsMovedAway.end(), AsciiUpper(target)))
+        return ReplacingFile::Target::MovedAway;
+    return ReplacingFile::Target::Unknown;
 }
 
 TCompress::EntryOutcome TCompress::FileNotWritten(const std::string& target) {

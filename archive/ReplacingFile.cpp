@@ -4,8 +4,8 @@
 
 namespace sp {
 
-ReplacingFile::ReplacingFile(FileSystem& files, std::string target, bool targetIsNew)
-    : files_(files), target_(std::move(target)), temporary_(TemporaryName(target_)), targetIsNew_(targetIsNew) {
+ReplacingFile::ReplacingFile(FileSystem& files, std::string target, Target known)
+    : files_(files), target_(std::move(target)), temporary_(TemporaryName(target_)), known_(known) {
     try {
         file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
     } catch (const EFCreateError&) {
@@ -26,9 +26,11 @@ ReplacingFile::~ReplacingFile() {
 bool ReplacingFile::Commit(uint32_t dosDateTime) {
     file_->SetDosDateTime(dosDateTime);
     // A file that takes the place of another reaches the disk before it does, so that a power failure
-    // leaves the old file or the new one, whole. A new file is only handed to the system: should a power
-    // failure take it, the next run expands it again, and no other file is lost with it.
-    if (!targetIsNew_ && files_.FileExists(target_)) {
+    // leaves the old file or the new one, whole. That holds for one whose predecessor went into a backup
+    // too: a file left half-written there would be backed up over the original by the next run. A new
+    // file is only handed to the system: should a power failure take it, the next run expands it again,
+    // and no other file is lost with it.
+    if (known_ == Target::MovedAway || (known_ == Target::Unknown && files_.FileExists(target_))) {
         file_->Sync();
     } else {
         file_->Flush();
@@ -37,7 +39,7 @@ bool ReplacingFile::Commit(uint32_t dosDateTime) {
     // A new file is renamed while it is still open, where the system can (one call less); one that may
     // replace another is closed and moved by name, which refuses a read-only target everywhere.
     std::optional<bool> renamed;
-    if (targetIsNew_) renamed = file_->TakePlaceOf(target_);
+    if (known_ == Target::New) renamed = file_->TakePlaceOf(target_);
     file_.reset();
     const bool replaced = renamed.has_value() ? *renamed : files_.MoveFileReplacing(temporary_, target_);
     if (replaced) return true;

@@ -12,11 +12,16 @@ namespace sp {
 
 class ReplacingFile {
 public:
+    // What the caller knows of the target. Unknown: Commit looks whether a file is there. New: no file of
+    // anyone else's can be there (its folder was made by this run), so Commit need not look. MovedAway:
+    // the caller moved the file that was there away (into a backup), so the new one takes its place
+    // though nothing is there now.
+    enum class Target { Unknown, New, MovedAway };
+
     // Creates the temporary file beside target, anew (one left by an interrupted run is deleted first;
     // anything still there, a symbolic link included, is never written through). Raises EFCreateError
-    // when it cannot be created. targetIsNew: the caller knows that no file of anyone else's can be at
-    // target (its folder was made by this run), so Commit need not look.
-    ReplacingFile(FileSystem& files, std::string target, bool targetIsNew = false);
+    // when it cannot be created.
+    ReplacingFile(FileSystem& files, std::string target, Target known = Target::Unknown);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -25,8 +30,9 @@ public:
     // True when a write or the flush fell short because the drive is full.
     bool OutOfSpace() const { return file_ && file_->OutOfSpace(); }
 
-    // Gives the file its last-write time, pushes it to the disk when it replaces a file, else to the file
-    // system (EWriteError when that fails), closes it and puts it in the target's place. False when the target cannot be replaced (read-only, in use): the
+    // Gives the file its last-write time, pushes it to the disk when it replaces a file (one there, or
+    // one moved away), else to the file system (EWriteError when that fails), closes it and puts it in
+    // the target's place. False when the target cannot be replaced (read-only, in use): the
     // temporary file is then deleted and the target is untouched.
     bool Commit(uint32_t dosDateTime);
 
@@ -38,7 +44,7 @@ private:
     std::string target_;
     std::string temporary_;
     std::unique_ptr<FileStream> file_;
-    bool targetIsNew_;
+    Target known_;
     bool done_ = false;  // committed, or given up after a failed replace
 };
 

@@ -96,6 +96,24 @@ TEST(DiskSync, AnExpansionSyncsOnlyTheFileThatReplacesOneAndLooksForNoneInAFolde
     for (const std::string& path : files.looks) EXPECT_FALSE(path.starts_with("C:\\Dest\\NEW\\")) << path;
 }
 
+// A file whose predecessor the setup moved into a backup before the expansion takes that file's place as
+// one that replaces it: synced first, though nothing is at its target any more.
+TEST(DiskSync, AFileWhoseTargetWasMovedIntoABackupIsSyncedBeforeItTakesThePlace) {
+    SyncRecordingFileSystem files;
+    files.MakeDirectories("C:\\Dest");
+    SimModuleResources resources;
+    TCompress comp(files, resources);
+    comp.TargetPath = "C:\\Dest";
+    comp.TargetsMovedAway = {"C:\\DEST\\DOCS\\MOVED.TXT"};
+    MemoryStream archive(test::ArchiveBuilder("LZH").Add("docs\\moved.txt", "version 2").Add("NEW.TXT", "new").Bytes());
+    files.MakeDirectories("C:\\Dest\\docs");
+    comp.ExpandArchive(archive, nullptr);
+    ASSERT_EQ(files.syncs.size(), 1u);
+    EXPECT_EQ(files.syncs[0].path, "C:\\Dest\\docs\\moved.txt.partial");
+    EXPECT_EQ(files.syncs[0].textThen, "version 2");
+    EXPECT_EQ(files.FileText("C:\\Dest\\docs\\moved.txt"), "version 2");
+}
+
 TEST(DiskSync, TheInstallLogIsSyncedOnceWhenClosedWithEveryLineInIt) {
     SyncRecordingFileSystem files;
     files.MakeDirectories("C:\\Dest");

@@ -73,8 +73,8 @@ public:
     // ArchiveWalk) for readers that must refuse a damaged archive before writing anything.
     ArchiveWalkRules WalkRules;
     // Targets whose file the caller moved away before the expansion (the setup's backups), with the
-    // letters a to z raised, sorted: their new files reach the disk before they take the place.
-    std::vector<std::string> TargetsMovedAway;
+    // letters a to z raised: their new files reach the disk before they take the place.
+    std::set<std::string> TargetsMovedAway;
 
     // After an expansion that raised an error while it wrote a file: that file's full path, and whether
     // the error came from its drive being full. Empty and false when the error lay elsewhere.

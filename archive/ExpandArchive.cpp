@@ -1,5 +1,4 @@
 // The expansion driver: walks the archive and writes the selected entries as files.
-#include <algorithm>
 #include <optional>
 
 #include "archive/ArchiveErrors.h"
@@ -106,8 +105,7 @@ TCompress::EntryOutcome TCompress::WriteEntryFile(Stream& stream, const EntryHea
 
 ReplacingFile::Target TCompress::TargetKnown(const std::string& target) const {
     if (createdDirectories_.contains(ExtractFilePath(target))) return ReplacingFile::Target::New;
-    if (std::binary_search(TargetsMovedAway.begin(), TargetsMovedAway.end(), AsciiUpper(target)))
-        return ReplacingFile::Target::MovedAway;
+    if (TargetsMovedAway.contains(AsciiUpper(target))) return ReplacingFile::Target::MovedAway;
     return ReplacingFile::Target::Unknown;
 }
 

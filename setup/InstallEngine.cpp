@@ -2,8 +2,6 @@
 // through Comp with its file-check and progress handlers, then the registry and shortcut steps.
 #include "setup/InstallEngine.h"
 
-#include <algorithm>
-
 #include "format/InstallLogTags.h"
 #include "format/ResourceNames.h"
 #include "platform/Clock.h"
@@ -67,8 +65,7 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
     const DestinationPlan plan = PlanDestination(entries, backupDirectory);
     MakeBackups(plan.backups, backupDirectory);
     Comp.TargetsMovedAway.clear();
-    for (const auto& name : plan.backups) Comp.TargetsMovedAway.push_back(AsciiUpper(DestDir + name));
-    std::sort(Comp.TargetsMovedAway.begin(), Comp.TargetsMovedAway.end());
+    for (const auto& name : plan.backups) Comp.TargetsMovedAway.insert(AsciiUpper(DestDir + name));
     if (plan.kept != -1) entries.Delete(static_cast<size_t>(plan.kept));
 
     filesNotReplaced_.clear();

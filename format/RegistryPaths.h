@@ -22,6 +22,11 @@ inline constexpr const char* kInstallLocationValue = "InstallLocation";
 inline constexpr const char* kEstimatedSizeValue = "EstimatedSize";  // REG_DWORD, KB
 inline constexpr const char* kNoModifyValue = "NoModify";            // REG_DWORD 1: no "Change" button
 inline constexpr const char* kNoRepairValue = "NoRepair";            // REG_DWORD 1: no "Repair" button
+// Every value of the uninstall entry that the setup may write, by type.
+inline constexpr const char* kUninstallEntryStringValues[] = {
+    kDisplayNameValue, kUninstallStringValue, kQuietUninstallStringValue, kPublisherValue,
+    kDisplayVersionValue, kUrlInfoAboutValue, kDisplayIconValue, kInstallLocationValue};
+inline constexpr const char* kUninstallEntryNumberValues[] = {kEstimatedSizeValue, kNoModifyValue, kNoRepairValue};
 
 // HKEY_CLASSES_ROOT: the ftp protocol's entries, written only where the system has them.
 inline constexpr const char* kFtpDefaultIconKey = "ftp\\DefaultIcon";

@@ -1,6 +1,6 @@
 #pragma once
 // The registry as the platform provides it: keys under a root, opened by path with or without creating
-// them, string values read and written, and 32-bit numbers (REG_DWORD) written. TRegistry (platform/RegistryAccessor.h) is the accessor the
+// them, string values and 32-bit numbers (REG_DWORD) read and written. TRegistry (platform/RegistryAccessor.h) is the accessor the
 // setup and the link writer use on top of it.
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,8 @@ public:
     // The value's text; nothing when the value is missing. Raises ERegistryException when the value exists
     // but is not of a string type. An empty name is the key's default value.
     virtual std::optional<std::string> ReadString(const std::string& name) = 0;
+    // The number of a 32-bit number value (REG_DWORD); nothing when the value is missing or of another type.
+    virtual std::optional<uint32_t> ReadInteger(const std::string& name) = 0;
     // Writes a plain string value, replacing an existing one; false on failure.
     virtual bool WriteString(const std::string& name, const std::string& value) = 0;
     // Writes a 32-bit number (REG_DWORD), replacing an existing value of any type; false on failure.

@@ -43,6 +43,21 @@ std::optional<std::string> StringValue(Registry& registry, RegistryRoot root, co
     }
 }
 
+// The entry's values of the names the setup writes, to write them back should the log not go.
+void KeepUninstallValues(Registry& registry, const RegistryKeyName& name, UninstallPlan& plan) {
+    const auto key = registry.OpenKey(name.root, name.path, false);
+    if (!key) return;
+    for (const char* value : kUninstallEntryStringValues) {
+        try {
+            if (auto text = key->ReadString(value)) plan.uninstallStrings.emplace_back(value, std::move(*text));
+        } catch (const Exception&) {
+            // not a string: not a value the setup wrote
+        }
+    }
+    for (const char* value : kUninstallEntryNumberValues)
+        if (const auto number = key->ReadInteger(value)) plan.uninstallNumbers.emplace_back(value, *number);
+}
+
 void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
     plan.appNameIsKeyName = IsSingleKeyName(log.appName);
     if (!plan.appNameIsKeyName) return;
@@ -51,9 +66,7 @@ void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, Uninsta
     const auto command = StringValue(registry, key.root, key.path, kUninstallStringValue);
     if (command && SameTextAscii(LogPathFromCommandLine(*command), plan.logPath)) {
         plan.uninstallKey = key;
-        plan.uninstallCommand = *command;
-        plan.uninstallDisplayName = StringValue(registry, key.root, key.path, kDisplayNameValue).value_or("");
-        plan.uninstallQuietCommand = StringValue(registry, key.root, key.path, kQuietUninstallStringValue);
+        KeepUninstallValues(registry, key, plan);
     } else {
         plan.foreignEntry = ForeignEntry{key, command.value_or("")};
     }

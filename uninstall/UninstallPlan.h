@@ -8,8 +8,10 @@
 // - the uninstall key of "AppName: " when its UninstallString names this log, and the application-path
 //   keys whose default value names a file of this installation.
 // Everything else a log names is refused: listed for the user, never touched.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format/RegistryPaths.h"
@@ -62,9 +64,9 @@ struct UninstallPlan {
     std::vector<RefusedPath> refused;    // in the same order
     std::vector<RegistryKeyName> appPathKeys;     // application-path keys that point at a file of the log
     std::optional<RegistryKeyName> uninstallKey;  // the product's uninstall entry, when it names this log
-    std::string uninstallDisplayName;             // its DisplayName, to put it back if the log cannot go
-    std::string uninstallCommand;                 // its UninstallString, likewise
-    std::optional<std::string> uninstallQuietCommand;  // its QuietUninstallString, likewise, when it has one
+    // The entry's values of the names the setup writes, as they are, to put them back if the log cannot go.
+    std::vector<std::pair<std::string, std::string>> uninstallStrings;
+    std::vector<std::pair<std::string, uint32_t>> uninstallNumbers;
     std::optional<ForeignEntry> foreignEntry;     // an entry of that name that names another log
     bool appNameIsKeyName = true;                 // "AppName: " is a single key name
     bool ftpHandlerLeft = false;  // the ftp protocol still starts a program of this installation

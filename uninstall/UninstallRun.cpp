@@ -40,9 +40,12 @@ void RemoveFolder(const std::string& directory, const std::string& folder, Remov
 
 bool RestoreUninstallKey(const UninstallPlan& plan, Registry& registry) {
     const auto key = registry.OpenKey(plan.uninstallKey->root, plan.uninstallKey->path, true);
-    return key && key->WriteString(kDisplayNameValue, plan.uninstallDisplayName) &&
-           key->WriteString(kUninstallStringValue, plan.uninstallCommand) &&
-           (!plan.uninstallQuietCommand || key->WriteString(kQuietUninstallStringValue, *plan.uninstallQuietCommand));
+    if (!key) return false;
+    for (const auto& [name, text] : plan.uninstallStrings)
+        if (!key->WriteString(name, text)) return false;
+    for (const auto& [name, number] : plan.uninstallNumbers)
+        if (!key->WriteInteger(name, number)) return false;
+    return true;
 }
 
 // What is still in the installation's folder, the log left out, a reparse point named but not entered.

@@ -13,6 +13,8 @@ FaultyRegistryKey::FaultyRegistryKey(std::unique_ptr<RegistryKey> inner, FaultPl
 
 std::optional<std::string> FaultyRegistryKey::ReadString(const std::string& name) { return inner_->ReadString(name); }
 
+std::optional<uint32_t> FaultyRegistryKey::ReadInteger(const std::string& name) { return inner_->ReadInteger(name); }
+
 bool FaultyRegistryKey::WriteString(const std::string& name, const std::string& value) {
     return !plan_.Fails(kFaultRegWrite, keyName_ + " [" + name + "]") && inner_->WriteString(name, value);
 }

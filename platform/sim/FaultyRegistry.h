@@ -19,6 +19,7 @@ public:
 
     // Passed on, never counted.
     std::optional<std::string> ReadString(const std::string& name) override;
+    std::optional<uint32_t> ReadInteger(const std::string& name) override;
     // A failed write answers false; the trace names the value as "KEY [name]".
     bool WriteString(const std::string& name, const std::string& value) override;
     // Counted and traced as WriteString is.

@@ -80,6 +80,13 @@ public:
         return value.data;
     }
 
+    std::optional<uint32_t> ReadInteger(const std::string& name) override {
+        if (node_->deleted) return std::nullopt;
+        const auto it = node_->values.find(AsciiUpper(name));
+        if (it == node_->values.end() || it->second.value.type != SimValueType::DWord) return std::nullopt;
+        return DWordValue(it->second.value);
+    }
+
     bool WriteString(const std::string& name, const std::string& value) override {
         if (node_->deleted || *node_->readOnly) return false;
         node_->values[AsciiUpper(name)] = {name, {SimValueType::String, value}};

@@ -53,6 +53,17 @@ public:
         return std::string(data.data());  // up to the first terminator
     }
 
+    std::optional<uint32_t> ReadInteger(const std::string& name) override {
+        DWORD type = 0;
+        DWORD data = 0;
+        DWORD size = sizeof data;
+        if (RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
+                ERROR_SUCCESS ||
+            type != REG_DWORD || size != sizeof data)
+            return std::nullopt;
+        return data;
+    }
+
     bool WriteString(const std::string& name, const std::string& value) override {
         return RegSetValueExA(key_.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                               static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;

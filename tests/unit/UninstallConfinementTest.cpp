@@ -285,6 +285,19 @@ TEST(UninstallConfinement, EveryFailingRemovalKeepsTheLogAndEntryForASecondRun) 
     const auto prepare = [](UninstallScene& s) {
         s.files.PutFile(kDest + "docs\\deep\\b.txt", "x");
         s.WriteLog(LogWith({"Copy: " + kDest + "docs\\deep\\b.txt"}));
+        // The entry as the setup writes it for a product that names its publisher and size.
+        s.registry->SetString(HKLM, kUninstallKey, "QuietUninstallString", "\"C:\\WINDOWS\\unnorv.exe\" /S " + kLog);
+        s.registry->SetString(HKLM, kUninstallKey, "Publisher", "Norvane Software");
+        s.registry->SetString(HKLM, kUninstallKey, "DisplayIcon", kDest + "Norvane.exe,0");
+        s.registry->SetValue(HKLM, kUninstallKey, "EstimatedSize", {sim::SimValueType::DWord, sim::DWordData(2048)});
+        s.registry->SetValue(HKLM, kUninstallKey, "NoModify", {sim::SimValueType::DWord, sim::DWordData(1)});
+    };
+    // The entry's values, to compare.
+    const auto entry = [](UninstallScene& s) {
+        std::vector<std::string> values;
+        for (const auto& e : s.registry->ReadBack())
+            if (e.root == HKLM && SameTextAscii(e.keyPath, kUninstallKey)) values.push_back(e.name + "=" + e.value.data);
+        return values;
     };
     std::vector<std::string> leftClean;
     int calls = 0;
@@ -300,8 +313,7 @@ TEST(UninstallConfinement, EveryFailingRemovalKeepsTheLogAndEntryForASecondRun) 
         SCOPED_TRACE("removal call " + std::to_string(n) + " fails");
         UninstallScene scene;
         prepare(scene);
-        const auto displayName = scene.registry->GetString(HKLM, kUninstallKey, "DisplayName");
-        const auto command = scene.registry->GetString(HKLM, kUninstallKey, "UninstallString");
+        const auto entryBefore = entry(scene);
         scene.faults.FailNth(kRemovals, n);
 
         EXPECT_EQ(scene.Uninstall(), UninstallStatus::Incomplete);
@@ -318,8 +330,7 @@ TEST(UninstallConfinement, EveryFailingRemovalKeepsTheLogAndEntryForASecondRun) 
             continue;
         }
         EXPECT_TRUE(scene.files.FileExists(kLog));
-        EXPECT_EQ(scene.registry->GetString(HKLM, kUninstallKey, "DisplayName"), displayName);
-        EXPECT_EQ(scene.registry->GetString(HKLM, kUninstallKey, "UninstallString"), command);
+        EXPECT_EQ(entry(scene), entryBefore);  // kept, or written back whole when the log could not go
         EXPECT_TRUE(scene.Has("the install log and the uninstall entry have been kept")) << scene.LastText();
 
         scene.faults.Clear();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -216,10 +217,20 @@ protected:
     static std::string Environment() {
         return "WINEPREFIX=" + Quote((*dir_ / "prefix").string()) + " WINEDEBUG=-all ";
     }
+    // The probe's output. Wine starting in a fresh prefix on a loaded machine has been seen to end at once
+    // without a word (one CI run): a run that prints nothing is made once more, and what Wine said then
+    // stands in the result, so that a failure shows it.
     static std::string RunProbe(const std::string& name, const std::vector<uint8_t>& image) {
         fs::path file = *dir_ / name;
         WriteFile(file, image);
-        return Capture(Environment() + "timeout 300 " + kWine + " " + Quote(file.string()) + " 2>/dev/null");
+        const fs::path errors = *dir_ / (name + ".stderr");
+        const std::string command =
+            Environment() + "timeout 300 " + kWine + " " + Quote(file.string()) + " 2>" + Quote(errors.string());
+        std::string output = Capture(command);
+        if (output.empty()) output = Capture(command);
+        if (!output.empty()) return output;
+        std::ifstream said(errors);
+        return "(no output; wine said: " + std::string(std::istreambuf_iterator<char>(said), {}) + ")";
     }
     static fs::path* dir_;
 };

@@ -7,7 +7,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveWalk.h"

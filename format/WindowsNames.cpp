@@ -1,17 +1,15 @@
 #include "format/WindowsNames.h"
 
+#include <string>
+
+#include "platform/FileSystem.h"
+
 namespace sp {
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The system takes these for devices in every folder, with any extension.
 bool IsDeviceName(std::string_view name) {
-    const std::string_view base = name.substr(0, name.find('.'));
-    char upper[5] = {};
-    if (base.size() < 3 || base.size() > 4) return false;
-    for (size_t i = 0; i < base.size(); ++i) upper[i] = UpperAscii(base[i]);
-    const std::string_view text(upper, base.size());
+    const std::string text = AsciiUpper(std::string(name.substr(0, name.find('.'))));
     if (text == "CON" || text == "PRN" || text == "AUX" || text == "NUL") return true;
     return text.size() == 4 && (text.starts_with("COM") || text.starts_with("LPT")) && text[3] >= '1' &&
            text[3] <= '9';

@@ -45,15 +45,12 @@ std::optional<std::string> StringValue(Registry& registry, RegistryRoot root, co
 
 // The entry's values of the names the setup writes, to write them back should the log not go.
 void KeepUninstallValues(Registry& registry, const RegistryKeyName& name, UninstallPlan& plan) {
+    for (const char* value : kUninstallEntryStringValues) {
+        const auto text = StringValue(registry, name.root, name.path, value);
+        if (text) plan.uninstallStrings.emplace_back(value, *text);
+    }
     const auto key = registry.OpenKey(name.root, name.path, false);
     if (!key) return;
-    for (const char* value : kUninstallEntryStringValues) {
-        try {
-            if (auto text = key->ReadString(value)) plan.uninstallStrings.emplace_back(value, std::move(*text));
-        } catch (const Exception&) {
-            // not a string: not a value the setup wrote
-        }
-    }
     for (const char* value : kUninstallEntryNumberValues)
         if (const auto number = key->ReadInteger(value)) plan.uninstallNumbers.emplace_back(value, *number);
 }
@@ -141,9 +138,8 @@ void PlanFiles(const LoggedInstallation& log, Registry& registry, UninstallPlan&
     if (plan.appNameIsKeyName && IsPlainFullPath("C:\\" + plan.appName + ".lnk")) shortcutFolders = ShortcutFolders(registry);
     FilePlanner planner(plan, std::move(shortcutFolders), log.copied.size() + log.createdFiles.size());
     for (const auto& path : log.copied) planner.Add(path);
-    plan.copiesElsewhere = plan.files.empty() && std::any_of(plan.refused.begin(), plan.refused.end(), [](const auto& r) {
-        return r.reason == Refusal::Outside;
-    });
+    const auto outside = [](const RefusedPath& refused) { return refused.reason == Refusal::Outside; };
+    plan.copiesElsewhere = plan.files.empty() && std::any_of(plan.refused.begin(), plan.refused.end(), outside);
     for (const auto& path : log.createdFiles) planner.Add(path);
     planner.SortFolders();
 }

@@ -33,13 +33,14 @@ std::string WindowsNameProblem(const std::string& part) {
 // as it stands, so the setup creates each file under its own name and no two of them as one.
 std::string EntryNameOf(const fs::path& relative) {
     std::string name;
+    std::string problem;  // of the first part that has one
     for (const auto& part : relative) {
+        const std::string text = Utf8Of(part);
+        if (problem.empty()) problem = WindowsNameProblem(text);
         if (!name.empty()) name += '\\';
-        name += Utf8Of(part);
+        name += text;
     }
-    for (const auto& part : relative)
-        if (const std::string problem = WindowsNameProblem(Utf8Of(part)); !problem.empty())
-            throw Exception("\"" + name + "\" cannot be a file name on Windows (" + problem + ")");
+    if (!problem.empty()) throw Exception("\"" + name + "\" cannot be a file name on Windows (" + problem + ")");
     return name;
 }
 

@@ -11,6 +11,11 @@ namespace sp {
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
 
+// The two views a 64-bit Windows gives of its registry: programs of each width find their own keys below
+// HKLM\Software (a 32-bit program's are kept in Software\WOW6432Node). Own is the view of this program's
+// width. A 32-bit Windows has one registry, which every view is.
+enum class RegistryView { Own, Bits32, Bits64 };
+
 // The usual name of a root ("HKEY_LOCAL_MACHINE").
 const char* RegistryRootName(RegistryRoot root);
 
@@ -31,9 +36,15 @@ public:
 class Registry {
 public:
     virtual ~Registry() = default;
-    // Opens the key at `path` (backslash-separated, no leading backslash) under `root`; with `create`,
-    // missing keys on the way are created. Nothing when it cannot be opened or created.
-    virtual std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, const std::string& path, bool create) = 0;
+    // Opens the key at `path` (backslash-separated, no leading backslash) under `root` in this program's
+    // own view; with `create`, missing keys on the way are created. Nothing when it cannot be opened or
+    // created.
+    std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, const std::string& path, bool create) {
+        return OpenKeyInView(RegistryView::Own, root, path, create);
+    }
+    // The same in the given view.
+    virtual std::unique_ptr<RegistryKey> OpenKeyInView(RegistryView view, RegistryRoot root, const std::string& path,
+                                                       bool create) = 0;
 };
 
 }  // namespace sp

@@ -8,8 +8,8 @@
 // that does not follow a reparse point at its end, and that same handle is checked and then deleted, so
 // nothing can be swapped in between. It is removed only when
 //   - it is no reparse point itself (a junction or link is left as it is, and so is what it leads to), and
-//   - the handle's own path is the folder's path followed by `relative`: no directory on the way below
-//     `base` is a reparse point.
+//   - the handle's own path is the folder's path followed by `relative`, without regard to the case of
+//     any letter: no directory on the way below `base` is a reparse point.
 //
 // The folder's path is the one it really has, every junction and link on the way resolved. For a folder
 // that was held (HoldFolder) it is the path it had then: when the folder, or one above it, is renamed
@@ -37,9 +37,9 @@ public:
     // text, compared without regard to case) are checked against it. Holding it again resolves it anew.
     // False when base cannot be resolved (missing, no rights); an earlier hold of it then stays.
     virtual bool HoldFolder(const std::string& base) = 0;
-    // Deletes a key with its values. A key that has subkeys is not deleted. False on failure (missing,
-    // subkeys, no rights).
-    virtual bool DeleteRegistryKey(RegistryRoot root, const std::string& path) = 0;
+    // Deletes a key of the given view with its values. A key that has subkeys is not deleted. False on
+    // failure (missing, subkeys, no rights).
+    virtual bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) = 0;
     // Removes the file base\relative. A read-only file loses that attribute through the handle first and
     // gets it back when it cannot be deleted.
     virtual RemovalResult RemoveFile(const std::string& base, const std::string& relative) = 0;

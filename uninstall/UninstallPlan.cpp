@@ -32,9 +32,8 @@ bool IsSingleKeyName(const std::string& name) {
     return true;
 }
 
-std::optional<std::string> StringValue(Registry& registry, RegistryRoot root, const std::string& path,
-                                       const std::string& name) {
-    const auto key = registry.OpenKey(root, path, false);
+std::optional<std::string> StringValue(Registry& registry, const RegistryKeyName& keyName, const std::string& name) {
+    const auto key = registry.OpenKeyInView(keyName.view, keyName.root, keyName.path, false);
     if (!key) return std::nullopt;
     try {
         return key->ReadString(name);
@@ -46,10 +45,10 @@ std::optional<std::string> StringValue(Registry& registry, RegistryRoot root, co
 // The entry's values of the names the setup writes, to write them back should the log not go.
 void KeepUninstallValues(Registry& registry, const RegistryKeyName& name, UninstallPlan& plan) {
     for (const char* value : kUninstallEntryStringValues) {
-        const auto text = StringValue(registry, name.root, name.path, value);
+        const auto text = StringValue(registry, name, value);
         if (text) plan.uninstallStrings.emplace_back(value, *text);
     }
-    const auto key = registry.OpenKey(name.root, name.path, false);
+    const auto key = registry.OpenKeyInView(name.view, name.root, name.path, false);
     if (!key) return;
     for (const char* value : kUninstallEntryNumberValues)
         if (const auto number = key->ReadInteger(value)) plan.uninstallNumbers.emplace_back(value, *number);
@@ -58,14 +57,19 @@ void KeepUninstallValues(Registry& registry, const RegistryKeyName& name, Uninst
 void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
     plan.appNameIsKeyName = IsSingleKeyName(log.appName);
     if (!plan.appNameIsKeyName) return;
-    const RegistryKeyName key{RegistryRoot::LocalMachine, kUninstallKeyPrefix + log.appName};
-    if (!registry.OpenKey(key.root, key.path, false)) return;
-    const auto command = StringValue(registry, key.root, key.path, kUninstallStringValue);
-    if (command && SameTextAscii(LogPathFromCommandLine(*command), plan.logPath)) {
-        plan.uninstallKey = key;
-        KeepUninstallValues(registry, key, plan);
-    } else {
-        plan.foreignEntry = ForeignEntry{key, command.value_or("")};
+    // On a 32-bit Windows all three are the one key, which then gives the same answer each time.
+    for (const RegistryView view : {RegistryView::Own, RegistryView::Bits32, RegistryView::Bits64}) {
+        const RegistryKeyName key{RegistryRoot::LocalMachine, kUninstallKeyPrefix + log.appName, view};
+        if (!registry.OpenKeyInView(key.view, key.root, key.path, false)) continue;
+        const auto command = StringValue(registry, key, kUninstallStringValue);
+        if (command && SameTextAscii(LogPathFromCommandLine(*command), plan.logPath)) {
+            if (plan.uninstallKey) continue;
+            plan.uninstallKey = key;
+            plan.view = view;
+            KeepUninstallValues(registry, key, plan);
+        } else if (!plan.foreignEntry) {
+            plan.foreignEntry = ForeignEntry{key, command.value_or("")};
+        }
     }
 }
 
@@ -73,7 +77,7 @@ void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, Uninsta
 std::vector<std::string> ShortcutFolders(Registry& registry) {
     std::vector<std::string> folders;
     for (const char* name : {"Programs", "SendTo", "Desktop"}) {
-        auto folder = StringValue(registry, RegistryRoot::CurrentUser, kShellFoldersKey, name);
+        auto folder = StringValue(registry, {RegistryRoot::CurrentUser, kShellFoldersKey}, name);
         if (!folder) continue;
         while (!folder->empty() && folder->back() == '\\') folder->pop_back();
         if (IsPlainFullPath(*folder)) folders.push_back(*folder);
@@ -160,11 +164,11 @@ void PlanAppPathKeys(const LoggedInstallation& log, Registry& registry, Uninstal
     NameSet found;
     const auto consider = [&](const std::string& name, const auto& namesThisInstallation) {
         if (found.count(NameKey(name)) != 0) return;
-        const std::string path = kAppPathsKeyPrefix + name;
-        const auto value = StringValue(registry, RegistryRoot::LocalMachine, path, "");
+        const RegistryKeyName key{RegistryRoot::LocalMachine, kAppPathsKeyPrefix + name, plan.view};
+        const auto value = StringValue(registry, key, "");
         if (!value || !namesThisInstallation(NameKey(*value))) return;
         found.insert(NameKey(name));
-        plan.appPathKeys.push_back({RegistryRoot::LocalMachine, path});
+        plan.appPathKeys.push_back(key);
     };
     // The key a "RegKey: " line names: its value names a copied program, or the file of its name in the
     // installation's folder (the program need not have a "Copy: " line).
@@ -186,7 +190,7 @@ bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry, 
     if (std::none_of(log.registryKeys.begin(), log.registryKeys.end(),
                      [](const std::string& key) { return SameTextAscii(key, kFtpOpenCommandKey); }))
         return false;
-    const auto command = StringValue(registry, RegistryRoot::ClassesRoot, kFtpOpenCommandKey, "");
+    const auto command = StringValue(registry, {RegistryRoot::ClassesRoot, kFtpOpenCommandKey, plan.view}, "");
     if (!command) return false;
     const std::string upper = AsciiUpper(*command);
     for (const auto& program : CopiedPrograms(log, plan))
@@ -196,7 +200,12 @@ bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry, 
 
 }  // namespace
 
-std::string FullKeyName(const RegistryKeyName& key) { return std::string(RegistryRootName(key.root)) + "\\" + key.path; }
+std::string FullKeyName(const RegistryKeyName& key) {
+    std::string name = std::string(RegistryRootName(key.root)) + "\\" + key.path;
+    if (key.view == RegistryView::Bits32) name += " (32-bit registry view)";
+    if (key.view == RegistryView::Bits64) name += " (64-bit registry view)";
+    return name;
+}
 
 std::string LogFolder(const std::string& logPath) {
     std::string folder = ExtractFilePath(logPath);

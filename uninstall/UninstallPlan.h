@@ -7,6 +7,8 @@
 // - the shortcuts "<AppName>.lnk" directly in the current user's Programs, SendTo and Desktop folders;
 // - the uninstall key of "AppName: " when its UninstallString names this log, and the application-path
 //   keys whose default value names a file of this installation.
+// Setups of both widths leave the same uninstaller in the Windows folder, each writing its keys in the
+// registry view of its own width: the installation's keys are those of the view its uninstall entry is in.
 // Everything else a log names is refused: listed for the user, never touched.
 #include <cstdint>
 #include <optional>
@@ -23,9 +25,10 @@ namespace sp {
 struct RegistryKeyName {
     RegistryRoot root = RegistryRoot::LocalMachine;
     std::string path;
+    RegistryView view = RegistryView::Own;
 };
 
-// "HKEY_LOCAL_MACHINE\Software\..." for messages.
+// "HKEY_LOCAL_MACHINE\Software\..." for messages; a key of a named view says which.
 std::string FullKeyName(const RegistryKeyName& key);
 
 // Why a path of the log is left alone.
@@ -68,6 +71,7 @@ struct UninstallPlan {
     std::vector<std::pair<std::string, std::string>> uninstallStrings;
     std::vector<std::pair<std::string, uint32_t>> uninstallNumbers;
     std::optional<ForeignEntry> foreignEntry;     // an entry of that name that names another log
+    RegistryView view = RegistryView::Own;        // the registry view of the installation's keys
     bool appNameIsKeyName = true;                 // "AppName: " is a single key name
     bool ftpHandlerLeft = false;  // the ftp protocol still starts a program of this installation
     // Every "Copy: " path lies outside the log's folder, where the setup writes them all: the log does not
@@ -93,7 +97,8 @@ std::string LogFolderRefusal(const std::string& logPath, const std::string& wind
 //   each copied ".exe" file; each one only when its default value names a file of this installation, so
 //   that a key another installation owns now is left alone.
 // - The uninstall key of the "AppName: " product, when the name is a single key name and the key's
-//   UninstallString names this log.
+//   UninstallString names this log: looked for in this program's view, then in the other one. An entry
+//   of that name in either view that names another log is the foreign entry.
 // - Whether the ftp protocol's open command (recorded with "RegKey: ftp\shell\open\command") still starts
 //   a copied program: the previous handler was never recorded, so it cannot be put back.
 UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& logPath, Registry& registry);

@@ -22,8 +22,8 @@ void RemoveListedFile(const PlannedFile& file, Removal& removal, UninstallOutcom
 }
 
 void RemoveKey(const RegistryKeyName& key, Registry& registry, Removal& removal, UninstallOutcome& outcome) {
-    if (removal.DeleteRegistryKey(key.root, key.path)) return;
-    if (registry.OpenKey(key.root, key.path, false)) outcome.notRemoved.push_back(FullKeyName(key));
+    if (removal.DeleteRegistryKey(key.view, key.root, key.path)) return;
+    if (registry.OpenKeyInView(key.view, key.root, key.path, false)) outcome.notRemoved.push_back(FullKeyName(key));
 }
 
 void RemoveFolder(const std::string& directory, const std::string& folder, Removal& removal,
@@ -39,7 +39,8 @@ void RemoveFolder(const std::string& directory, const std::string& folder, Remov
 }
 
 bool RestoreUninstallKey(const UninstallPlan& plan, Registry& registry) {
-    const auto key = registry.OpenKey(plan.uninstallKey->root, plan.uninstallKey->path, true);
+    const auto& entry = *plan.uninstallKey;
+    const auto key = registry.OpenKeyInView(entry.view, entry.root, entry.path, true);
     if (!key) return false;
     for (const auto& [name, text] : plan.uninstallStrings)
         if (!key->WriteString(name, text)) return false;

@@ -23,10 +23,11 @@ bool FaultyRegistryKey::WriteInteger(const std::string& name, uint32_t value) {
     return !plan_.Fails(kFaultRegWrite, keyName_ + " [" + name + "]") && inner_->WriteInteger(name, value);
 }
 
-std::unique_ptr<RegistryKey> FaultyRegistry::OpenKey(RegistryRoot root, const std::string& path, bool create) {
+std::unique_ptr<RegistryKey> FaultyRegistry::OpenKeyInView(RegistryView view, RegistryRoot root, const std::string& path,
+                                                           bool create) {
     auto keyName = FaultKeyName(root, path);
     if (plan_.Fails(create ? kFaultRegCreate : kFaultRegOpen, keyName)) return nullptr;
-    auto key = inner_.OpenKey(root, path, create);
+    auto key = inner_.OpenKeyInView(view, root, path, create);
     if (!key) return nullptr;
     return std::make_unique<FaultyRegistryKey>(std::move(key), plan_, std::move(keyName));
 }

@@ -37,7 +37,8 @@ public:
     FaultyRegistry(Registry& inner, FaultPlan& plan) : inner_(inner), plan_(plan) {}
 
     // Counted as kFaultRegCreate with create, kFaultRegOpen without; a failed open answers nothing.
-    std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, const std::string& path, bool create) override;
+    std::unique_ptr<RegistryKey> OpenKeyInView(RegistryView view, RegistryRoot root, const std::string& path,
+                                               bool create) override;
 
 private:
     Registry& inner_;

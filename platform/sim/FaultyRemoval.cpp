@@ -6,8 +6,8 @@ namespace sp::sim {
 
 bool FaultyRemoval::HoldFolder(const std::string& base) { return inner_.HoldFolder(base); }
 
-bool FaultyRemoval::DeleteRegistryKey(RegistryRoot root, const std::string& path) {
-    return !plan_.Fails(kFaultRegDelete, FaultKeyName(root, path)) && inner_.DeleteRegistryKey(root, path);
+bool FaultyRemoval::DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) {
+    return !plan_.Fails(kFaultRegDelete, FaultKeyName(root, path)) && inner_.DeleteRegistryKey(view, root, path);
 }
 
 namespace {

@@ -18,7 +18,7 @@ public:
     bool HoldFolder(const std::string& base) override;
     // Counted as kFaultRegDelete, kFaultDelete and kFaultRemoveDirectory, the subject being the key or
     // base\relative. A failed call answers false or RemovalResult::Failed.
-    bool DeleteRegistryKey(RegistryRoot root, const std::string& path) override;
+    bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override;
     RemovalResult RemoveFile(const std::string& base, const std::string& relative) override;
     RemovalResult RemoveEmptyDirectory(const std::string& base, const std::string& relative) override;
 

@@ -148,11 +148,25 @@ std::shared_ptr<SimRegistry::Node> SimRegistry::FindOrCreate(RegistryRoot root, 
     return node;
 }
 
-std::unique_ptr<RegistryKey> SimRegistry::OpenKey(RegistryRoot root, const std::string& path, bool create) {
-    auto node = Find(root, path);
+void SimRegistry::SetWindows64(RegistryView programWidth) { windows64Program_ = programWidth; }
+
+std::string SimRegistry::KeyPathInView(RegistryView view, RegistryRoot root, const std::string& path) const {
+    if (!windows64Program_ || root != RegistryRoot::LocalMachine) return path;
+    if ((view == RegistryView::Own ? *windows64Program_ : view) != RegistryView::Bits32) return path;
+    const auto names = SplitKeyPath(path);
+    if (!names || names->empty() || !SameTextAscii((*names)[0], "Software")) return path;
+    if (names->size() > 1 && (SameTextAscii((*names)[1], "Classes") || SameTextAscii((*names)[1], "WOW6432Node")))
+        return path;
+    return "Software\\WOW6432Node" + path.substr(std::string("Software").size());
+}
+
+std::unique_ptr<RegistryKey> SimRegistry::OpenKeyInView(RegistryView view, RegistryRoot root, const std::string& path,
+                                                        bool create) {
+    const std::string key = KeyPathInView(view, root, path);
+    auto node = Find(root, key);
     if (!node && create && !*roots_.at(root)->readOnly) {
         bool created = false;
-        node = FindOrCreate(root, path, &created);
+        node = FindOrCreate(root, key, &created);
     }
     if (!node) return nullptr;
     return std::make_unique<SimRegistryKey>(std::move(node));

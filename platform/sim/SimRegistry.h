@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory registry for tests: keys and value names compared without regard to case, roots that can
-// be made read-only (as for a user without administrator rights), values of string and other types.
+// be made read-only (as for a user without administrator rights), values of string and other types; the
+// registry of a 32-bit Windows, or that of a 64-bit one with its two views.
 // MakeFreshWindowsRegistry fills one the way a fresh Windows installation leaves it.
 #include <map>
 #include <memory>
@@ -32,7 +33,8 @@ public:
     SimRegistry();
     ~SimRegistry() override;
 
-    std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, const std::string& path, bool create) override;
+    std::unique_ptr<RegistryKey> OpenKeyInView(RegistryView view, RegistryRoot root, const std::string& path,
+                                               bool create) override;
 
     // Test set-up and inspection. They ignore read-only roots. Paths have no leading backslash.
     void CreateKey(RegistryRoot root, const std::string& path);
@@ -51,6 +53,12 @@ public:
     std::vector<SimRegistryEntry> ReadBack() const;
     // A read-only root still opens existing keys, but creating a key and writing a value fail.
     void SetReadOnly(RegistryRoot root, bool readOnly);
+    // Makes this the registry of a 64-bit Windows as a program of the given width (Bits32 or Bits64) sees
+    // it. The 32-bit view's keys below HKLM\Software are then those below HKLM\Software\WOW6432Node, but
+    // for Software\Classes, which both views share. Set-up and inspection name keys as the 64-bit view does.
+    void SetWindows64(RegistryView programWidth);
+    // The key that `path` in `view` stands for, as set-up and inspection name it.
+    std::string KeyPathInView(RegistryView view, RegistryRoot root, const std::string& path) const;
 
     struct Node;
 
@@ -60,6 +68,7 @@ private:
 
     std::map<RegistryRoot, std::shared_ptr<Node>> roots_;
     std::map<RegistryRoot, bool> readOnly_;
+    std::optional<RegistryView> windows64Program_;  // the program's width on a 64-bit Windows
 };
 
 struct FreshWindowsOptions {

@@ -15,9 +15,10 @@ std::optional<std::string> SimRemoval::Held(const std::string& base) const {
     return found->second;
 }
 
-bool SimRemoval::DeleteRegistryKey(RegistryRoot root, const std::string& path) {
+bool SimRemoval::DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) {
     // As the system's: a key with subkeys stays.
-    return registry_.KeyExists(root, path) && !registry_.HasSubkeys(root, path) && registry_.DeleteKey(root, path);
+    const std::string key = registry_.KeyPathInView(view, root, path);
+    return registry_.KeyExists(root, key) && !registry_.HasSubkeys(root, key) && registry_.DeleteKey(root, key);
 }
 
 RemovalResult SimRemoval::RemoveFile(const std::string& base, const std::string& relative) {

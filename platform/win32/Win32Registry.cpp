@@ -81,18 +81,20 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RegistryRoot root, const std::string& path, bool create) {
+std::unique_ptr<RegistryKey> Win32Registry::OpenKeyInView(RegistryView view, RegistryRoot root, const std::string& path,
+                                                          bool create) {
     const HKEY base = Win32RootKey(root);
+    const REGSAM inView = Win32ViewAccess(view);
     HKEY handle = nullptr;
     LONG status = ERROR_FILE_NOT_FOUND;
     if (create && !path.empty()) {
         DWORD disposition = 0;
-        status = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                                 nullptr, &handle, &disposition);
+        status = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_READ | KEY_WRITE | inView, nullptr, &handle, &disposition);
     } else {
-        status = RegOpenKeyExA(base, path.c_str(), 0, KEY_READ | KEY_WRITE, &handle);
+        status = RegOpenKeyExA(base, path.c_str(), 0, KEY_READ | KEY_WRITE | inView, &handle);
     }
-    if (status == ERROR_ACCESS_DENIED) status = RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, &handle);
+    if (status == ERROR_ACCESS_DENIED) status = RegOpenKeyExA(base, path.c_str(), 0, KEY_READ | inView, &handle);
     if (status != ERROR_SUCCESS) return nullptr;
     UniqueHkey key(handle);
     return std::make_unique<Win32RegistryKey>(std::move(key));
@@ -106,6 +108,16 @@ HKEY Win32RootKey(RegistryRoot root) {
         case RegistryRoot::Users: return HKEY_USERS;
     }
     return HKEY_CURRENT_USER;
+}
+
+// The system ignores both flags on a 32-bit Windows.
+REGSAM Win32ViewAccess(RegistryView view) {
+    switch (view) {
+        case RegistryView::Own: return 0;
+        case RegistryView::Bits32: return KEY_WOW64_32KEY;
+        case RegistryView::Bits64: return KEY_WOW64_64KEY;
+    }
+    return 0;
 }
 
 }  // namespace sp

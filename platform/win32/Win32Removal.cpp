@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Removal.h"
 
 #include "platform/FileSystem.h"
+#include "platform/win32/Win32AnsiText.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32RegistryRoot.h"
 
@@ -34,6 +35,15 @@ std::string FinalPath(HANDLE handle) {
     if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
     if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
     return path;
+}
+
+// Whether two paths name the same object: compared as NTFS compares names, the case of every letter
+// folded, not only of a to z.
+bool SamePath(const std::string& a, const std::string& b) {
+    const std::wstring wideA = WideFromAnsi(a);
+    const std::wstring wideB = WideFromAnsi(b);
+    return CompareStringOrdinal(wideA.c_str(), static_cast<int>(wideA.size()), wideB.c_str(),
+                                static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
 }
 
 RemovalResult OpenFailure() {
@@ -84,7 +94,7 @@ RemovalResult RemoveThroughHandle(const std::string& base, const std::optional<s
     if (((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != directory) return RemovalResult::Refused;
     const std::string expected =
         relative.empty() ? baseFinal : baseFinal + (baseFinal.back() == '\\' ? "" : "\\") + relative;
-    if (!SameTextAscii(FinalPath(target.Get()), expected)) return RemovalResult::Refused;
+    if (!SamePath(FinalPath(target.Get()), expected)) return RemovalResult::Refused;
 
     // A read-only file cannot be marked for deletion: the attribute goes first, through the same handle.
     FILE_BASIC_INFO cleared{};  // times of zero stay as they are
@@ -131,10 +141,10 @@ std::optional<std::string> Win32Removal::Held(const std::string& base) const {
     return std::nullopt;
 }
 
-// RegDeleteKeyA refuses a key that has subkeys, which is what the uninstaller wants: it removes only
+// RegDeleteKeyExA refuses a key that has subkeys, which is what the uninstaller wants: it removes only
 // keys it knows the whole of.
-bool Win32Removal::DeleteRegistryKey(RegistryRoot root, const std::string& path) {
-    return RegDeleteKeyA(Win32RootKey(root), path.c_str()) == ERROR_SUCCESS;
+bool Win32Removal::DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) {
+    return RegDeleteKeyExA(Win32RootKey(root), path.c_str(), Win32ViewAccess(view), 0) == ERROR_SUCCESS;
 }
 
 RemovalResult Win32Removal::RemoveFile(const std::string& base, const std::string& relative) {

@@ -125,8 +125,9 @@ class SceneRemoval : public Removal {
 public:
     SceneRemoval(SimRegistry& registry, SimFileSystem& files) : registry_(registry), files_(files) {}
     bool HoldFolder(const std::string& base) override { return files_.DirectoryExists(base); }
-    bool DeleteRegistryKey(RegistryRoot root, const std::string& path) override {
-        return registry_.KeyExists(root, path) && registry_.DeleteKey(root, path);
+    bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override {
+        const std::string key = registry_.KeyPathInView(view, root, path);
+        return registry_.KeyExists(root, key) && registry_.DeleteKey(root, key);
     }
     RemovalResult RemoveFile(const std::string& base, const std::string& relative) override {
         return files_.RemoveThroughHandle(base, relative, false);
@@ -299,7 +300,7 @@ TEST(FaultInjectionDecorators, EachOpPassesThroughOrFailsInItsInterfacesOwnWayWi
         {kFaultRegWrite, "WriteInteger", [](Scene& s) { s.key = s.faultyRegistry.OpenKey(HKLM, kAppKey, true); },
          [](Scene& s) { return Bool(s.key->WriteInteger("EstimatedSize", 2)); }, "false", true},
         {kFaultRegDelete, "DeleteRegistryKey", none,
-         [](Scene& s) { return Bool(s.faultyRemoval.DeleteRegistryKey(HKLM, kOldKey)); }, "false", true},
+         [](Scene& s) { return Bool(s.faultyRemoval.DeleteRegistryKey(RegistryView::Own, HKLM, kOldKey)); }, "false", true},
         {kFaultLinkSave, "WriteShellLink", none,
          [](Scene& s) {
              return Status(s.faultyLinks.WriteShellLink("C:\\WINDOWS\\App.lnk", LinkTo("C:\\APP.EXE")));
@@ -368,7 +369,7 @@ TEST(FaultInjectionDecorators, TraceListsEveryCountedCallInOrderAndLeavesQueries
     EXPECT_TRUE(key->WriteString("Path", "C:\\D"));
     EXPECT_FALSE(scene.faultyRegistry.OpenKey(HKLM, "Software\\Missing", false));
     EXPECT_EQ(scene.faultyLinks.WriteShellLink("C:\\D\\A.lnk", LinkTo("C:\\A.EXE")), kStatusOk);
-    EXPECT_TRUE(scene.faultyRemoval.DeleteRegistryKey(HKLM, kOldKey));
+    EXPECT_TRUE(scene.faultyRemoval.DeleteRegistryKey(RegistryView::Own, HKLM, kOldKey));
     EXPECT_NE(scene.faultyRemoval.RemoveEmptyDirectory("C:\\D", ""), RemovalResult::Removed);  // the link file is in it
 
     const std::vector<std::string> expected = {
@@ -488,7 +489,7 @@ struct InstallRun {
             },
             [](Scene& s) { s.faultyFiles.DeleteFile("C:\\WINDOWS\\APP.OLD"); },
             [](Scene& s) { s.faultyFiles.MoveFile(kDataFile, "C:\\Program Files\\App\\DATA.TXT"); },
-            [](Scene& s) { s.faultyRemoval.DeleteRegistryKey(HKLM, kOldKey); },
+            [](Scene& s) { s.faultyRemoval.DeleteRegistryKey(RegistryView::Own, HKLM, kOldKey); },
             [](Scene& s) { s.faultyRemoval.RemoveEmptyDirectory("C:\\OLDAPP", ""); },
             read("C:\\Program Files\\App\\APP.EXE"),
         };

@@ -399,8 +399,8 @@ class AfterFirstFileRemoved : public Removal {
 public:
     AfterFirstFileRemoved(Removal& inner, std::function<void()> then) : inner_(inner), then_(std::move(then)) {}
     bool HoldFolder(const std::string& base) override { return inner_.HoldFolder(base); }
-    bool DeleteRegistryKey(RegistryRoot root, const std::string& path) override {
-        return inner_.DeleteRegistryKey(root, path);
+    bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override {
+        return inner_.DeleteRegistryKey(view, root, path);
     }
     RemovalResult RemoveFile(const std::string& base, const std::string& relative) override {
         const RemovalResult result = inner_.RemoveFile(base, relative);

@@ -13,13 +13,15 @@ namespace {
 
 using namespace test;
 
+// The files the log lists that are there, and the log.
+std::vector<std::string> ListedPaths() {
+    return {kDest + "Norvane.exe", kDest + "Norvane.hlp", kDest + "README.TXT", kDest + "SITES.INI",
+            kDest + "whatsnew.txt", kDest + "norvane.ini", kShortcuts[0], kShortcuts[1], kShortcuts[2], kLog};
+}
+
 class UninstallerTest : public ::testing::Test, protected UninstallScene {
 protected:
-    // The files the log lists that are there, and the log.
-    std::vector<std::string> Listed() const {
-        return {kDest + "Norvane.exe", kDest + "Norvane.hlp", kDest + "README.TXT", kDest + "SITES.INI",
-                kDest + "whatsnew.txt", kDest + "norvane.ini", kShortcuts[0], kShortcuts[1], kShortcuts[2], kLog};
-    }
+    std::vector<std::string> Listed() const { return ListedPaths(); }
 };
 
 TEST_F(UninstallerTest, RemovesExactlyWhatTheLogListsAndTheProductKeys) {
@@ -233,6 +235,90 @@ TEST_F(UninstallerTest, AnotherProductsRunSpeaksItsNameAndRemovesItsWholeEntry) 
         EXPECT_EQ(shown.request.text.find("Norvane"), std::string::npos) << shown.request.text;
     }
     EXPECT_EQ(dialogs.Shown()[0].request.text, "Remove Quillmate and all of its components?");
+}
+
+// ---- A 64-bit Windows: setups of both widths share the uninstaller in the Windows folder ----
+
+constexpr auto kBits32 = RegistryView::Bits32;
+constexpr auto kBits64 = RegistryView::Bits64;
+
+// The installation's keys as a setup of `width` leaves them, on a 64-bit Windows where the uninstaller
+// runs as a program of `uninstallerWidth`.
+struct Windows64Scene : UninstallScene {
+    Windows64Scene(RegistryView width, RegistryView uninstallerWidth) {
+        registry->SetWindows64(uninstallerWidth);
+        if (width == kBits32)
+            for (const auto& key : {kUninstallKey, kAppPathKey}) MoveKey(key, registry->KeyPathInView(kBits32, HKLM, key));
+        EXPECT_TRUE(registry->KeyExists(HKLM, registry->KeyPathInView(width, HKLM, kUninstallKey)));
+    }
+
+    void MoveKey(const std::string& from, const std::string& to) {
+        for (const auto& entry : registry->ReadBack())
+            if (entry.root == HKLM && SameTextAscii(entry.keyPath, from)) registry->SetValue(HKLM, to, entry.name, entry.value);
+        registry->DeleteKey(HKLM, from);
+    }
+
+    // Every value of the registry, as text, for comparing two states; those of the keys given left out.
+    std::set<std::string> ValuesBut(const std::vector<std::string>& keyPaths = {}) const {
+        std::set<std::string> values;
+        for (const auto& e : registry->ReadBack()) {
+            const bool left = e.root == HKLM && std::any_of(keyPaths.begin(), keyPaths.end(), [&](const std::string& key) {
+                                  return SameTextAscii(key, e.keyPath);
+                              });
+            if (!left) values.insert(FullKeyName({e.root, e.keyPath}) + "[" + e.name + "]=" + e.value.data);
+        }
+        return values;
+    }
+};
+
+TEST(UninstallOnWindows64, RemovesTheKeysOfTheViewItsEntryIsInWhateverTheUninstallersWidth) {
+    for (const auto& [product, uninstaller] :
+         {std::pair{kBits32, kBits32}, {kBits32, kBits64}, {kBits64, kBits32}, {kBits64, kBits64}}) {
+        Windows64Scene scene(product, uninstaller);
+        const auto expectedKeys = scene.ValuesBut({scene.registry->KeyPathInView(product, HKLM, kUninstallKey),
+                                                   scene.registry->KeyPathInView(product, HKLM, kAppPathKey)});
+        const auto expectedFiles = scene.AllFilesBut(ListedPaths());
+        const std::string widths = std::string(product == kBits32 ? "32" : "64") + "-bit product, " +
+                                   (uninstaller == kBits32 ? "32" : "64") + "-bit uninstaller";
+
+        EXPECT_EQ(scene.Uninstall(), UninstallStatus::Removed) << widths << "\n" << scene.LastText();
+
+        EXPECT_EQ(scene.ValuesBut(), expectedKeys) << widths;
+        EXPECT_EQ(scene.files.AllFiles(), expectedFiles) << widths;  // the shortcuts too
+    }
+}
+
+// The log cannot go: the entry is written back in its own view, and nothing appears in the other one.
+TEST(UninstallOnWindows64, AnEntryKeptForASecondRunStaysInItsView) {
+    Windows64Scene scene(kBits32, kBits64);
+    const auto expectedKeys = scene.ValuesBut({scene.registry->KeyPathInView(kBits32, HKLM, kAppPathKey)});
+    const auto held = scene.files.Open(kLog, FileOpenMode::Read);
+
+    EXPECT_EQ(scene.Uninstall(), UninstallStatus::Incomplete) << scene.LastText();
+
+    EXPECT_EQ(scene.ValuesBut(), expectedKeys);
+    EXPECT_FALSE(scene.registry->KeyExists(HKLM, kUninstallKey));
+}
+
+// Both widths of the product, in two folders: uninstalling the 32-bit one removes its own entry and keys,
+// and leaves the 64-bit one's, and the shortcuts of that name, which the later setup wrote over.
+TEST(UninstallOnWindows64, TheOtherWidthsInstallationOfTheSameNameIsLeftAlone) {
+    Windows64Scene scene(kBits32, kBits64);
+    const std::string otherDest = "C:\\Program Files\\Norvane64\\";
+    scene.registry->SetString(HKLM, kUninstallKey, "DisplayName", "Norvane");
+    scene.registry->SetString(HKLM, kUninstallKey, "UninstallString", "\"C:\\WINDOWS\\unnorv.exe\" " + otherDest + "install.log");
+    scene.registry->SetString(HKLM, kAppPathKey, "", otherDest + "Norvane.exe");
+    const auto expectedKeys = scene.ValuesBut({scene.registry->KeyPathInView(kBits32, HKLM, kUninstallKey),
+                                               scene.registry->KeyPathInView(kBits32, HKLM, kAppPathKey)});
+
+    EXPECT_EQ(scene.Uninstall(), UninstallStatus::Refused) << scene.LastText();
+
+    EXPECT_EQ(scene.ValuesBut(), expectedKeys);
+    for (const auto& link : kShortcuts) EXPECT_TRUE(scene.files.FileExists(link)) << link;
+    EXPECT_FALSE(scene.files.FileExists(kDest + "Norvane.exe"));
+    EXPECT_TRUE(scene.Has("The uninstall entry HKEY_LOCAL_MACHINE\\" + kUninstallKey +
+                          " was left alone because it belongs to another installation"))
+        << scene.LastText();
 }
 
 TEST(UninstallSummary, ListsAtMostTenItems) {

@@ -2,7 +2,10 @@
 //   setup_platform_check                 clock formats, process environment, event loop, question boxes
 //                                        (answered by a helper thread with Enter, Escape and the close
 //                                        box), starting a program whose path has blanks, and a new
-//                                        file renamed into its target's place while it is open
+//                                        file renamed into its target's place while it is open, and
+//                                        the registry's two views on a 64-bit Windows, and a file
+//                                        removed under a name that differs in the case of a letter
+//                                        beyond a to z
 //   setup_platform_check child           (started by the check) writes C:\started-<its file name>.txt
 // Prints what it finds and "all ok" when everything behaved as expected.
 #include <windows.h>
@@ -18,6 +21,8 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32ProcessEnvironment.h"
 #include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Removal.h"
 
 namespace {
 
@@ -255,6 +260,59 @@ bool RenameChecks() {
 
 }  // namespace
 
+// A key written in each view, read back and deleted in each: on a 64-bit Windows they are two keys (the
+// 32-bit one below WOW6432Node), on a 32-bit one they are one.
+bool RegistryViewChecks() {
+    using sp::RegistryView;
+    const std::string path = "Software\\SetupPlatformCheckView";
+    BOOL wow64 = FALSE;
+    const bool windows64 = sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
+    sp::Win32Registry registry;
+    sp::Win32Removal removal;
+    const auto read = [&](RegistryView view) {
+        const auto key = registry.OpenKeyInView(view, sp::RegistryRoot::LocalMachine, path, false);
+        return key ? key->ReadString("width").value_or("?") : std::string("none");
+    };
+    bool ok = true;
+    for (const auto& [view, width] : {std::pair{RegistryView::Bits32, "32"}, {RegistryView::Bits64, "64"}}) {
+        const auto key = registry.OpenKeyInView(view, sp::RegistryRoot::LocalMachine, path, true);
+        ok &= Check(key && key->WriteString("width", width), std::string("written in the view of ") + width + " bits");
+    }
+    const std::string own = sizeof(void*) == 8 ? "64" : "32";
+    ok &= Check(read(RegistryView::Bits32) == (windows64 ? "32" : "64"), "read in the 32-bit view: " + read(RegistryView::Bits32));
+    ok &= Check(read(RegistryView::Bits64) == "64", "read in the 64-bit view: " + read(RegistryView::Bits64));
+    ok &= Check(read(RegistryView::Own) == (windows64 ? own : "64"), "read in the program's own view: " + read(RegistryView::Own));
+    HKEY raw = nullptr;
+    const bool underWow = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\WOW6432Node\\SetupPlatformCheckView", 0,
+                                        KEY_READ | KEY_WOW64_64KEY, &raw) == ERROR_SUCCESS;
+    if (raw) RegCloseKey(raw);
+    ok &= Check(underWow == windows64, windows64 ? "the 32-bit view's key is below WOW6432Node" : "one registry");
+    ok &= Check(removal.DeleteRegistryKey(RegistryView::Bits32, sp::RegistryRoot::LocalMachine, path), "deleted in the 32-bit view");
+    ok &= Check(read(RegistryView::Bits64) == (windows64 ? "64" : "none"), "the other view's key " + read(RegistryView::Bits64));
+    removal.DeleteRegistryKey(RegistryView::Bits64, sp::RegistryRoot::LocalMachine, path);
+    ok &= Check(read(RegistryView::Bits32) == "none" && read(RegistryView::Bits64) == "none", "both gone");
+    return ok;
+}
+
+// The uninstaller names a file as its log does; the folder on the disk may have been made by another
+// program with other capitals, of any letter ("CAFÉ" for "Café", in code page 1252).
+bool RemovalCaseChecks() {
+    if (GetACP() != 1252) return Check(true, "removal by a name of other capitals: skipped, code page " + std::to_string(GetACP()));
+    const std::string folder = "C:\\Caf\xe9 check";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string file = folder + "\\\xe9t\xe9.txt";
+    const HANDLE created = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    bool ok = Check(created != INVALID_HANDLE_VALUE, "file made for the removal by another name");
+    if (created != INVALID_HANDLE_VALUE) CloseHandle(created);
+    sp::Win32Removal removal;
+    const sp::RemovalResult result = removal.RemoveFile("C:\\CAF\xc9 CHECK", "\xc9T\xc9.TXT");
+    ok &= Check(result == sp::RemovalResult::Removed,
+                std::string("removed by a name of other capitals: ") + sp::RemovalResultName(result));
+    DeleteFileA(file.c_str());
+    RemoveDirectoryA(folder.c_str());
+    return ok;
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "child") return Child();
     char self[MAX_PATH];
@@ -265,6 +323,8 @@ int main(int argc, char** argv) {
     ok &= EventLoopChecks();  // last of the window checks: it ends the thread's message loop
     ok &= ProcessChecks(self);
     ok &= RenameChecks();
+    ok &= RegistryViewChecks();
+    ok &= RemovalCaseChecks();
     std::printf("%s\n", ok ? "all ok" : "some checks FAILED");
     return ok ? 0 : 1;
 }

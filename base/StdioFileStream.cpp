@@ -42,8 +42,10 @@ std::FILE* CreateNewFile(const std::string& path) {
 
 }  // namespace
 
-StdioFileStream::StdioFileStream(const std::string& path, Mode mode)
-    : file_(mode == Mode::Read ? std::fopen(path.c_str(), "rb") : CreateNewFile(path)), owned_(true) {
+StdioFileStream::StdioFileStream(const std::string& path, Mode mode, const std::string& shownPath)
+    : file_(mode == Mode::Read ? std::fopen(path.c_str(), "rb") : CreateNewFile(path)),
+      owned_(true),
+      shown_("\"" + (shownPath.empty() ? path : shownPath) + "\"") {
     if (file_ == nullptr)
         throw EFCreateError("Cannot " + std::string(mode == Mode::Read ? "open" : "create") + " file \"" +
                             path + "\". " + std::strerror(errno));
@@ -53,14 +55,18 @@ StdioFileStream::~StdioFileStream() {
     if (owned_ && file_ != nullptr) std::fclose(file_);
 }
 
+void StdioFileStream::WriteFailed() const {
+    throw EInOutError("Cannot write " + shown_ + ": " + std::strerror(errno));
+}
+
 void StdioFileStream::Close() {
     if (!owned_ || file_ == nullptr) {
-        if (file_ != nullptr && std::fflush(file_) != 0) throw EWriteError();
+        if (file_ != nullptr && std::fflush(file_) != 0) WriteFailed();
         return;
     }
     std::FILE* file = file_;
     file_ = nullptr;
-    if (std::fclose(file) != 0) throw EWriteError();
+    if (std::fclose(file) != 0) WriteFailed();
 }
 
 int32_t StdioFileStream::Read(void* buffer, int32_t count) {
@@ -73,7 +79,8 @@ int32_t StdioFileStream::Read(void* buffer, int32_t count) {
 
 int32_t StdioFileStream::Write(const void* buffer, int32_t count) {
     if (count <= 0) return 0;
-    return static_cast<int32_t>(std::fwrite(buffer, 1, static_cast<size_t>(count), file_));
+    if (std::fwrite(buffer, 1, static_cast<size_t>(count), file_) < static_cast<size_t>(count)) WriteFailed();
+    return count;
 }
 
 int64_t StdioFileStream::Seek(int64_t offset, SeekOrigin origin) {

@@ -2,6 +2,7 @@
 // A stream over a C stdio file; portable to every target, used by the command-line tool.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "base/Stream.h"
 
@@ -12,26 +13,35 @@ public:
     // Read: an existing file. CreateNew: a file made for writing that must not exist yet; a symbolic link
     // at path counts as existing and is never followed.
     enum class Mode { Read, CreateNew };
-    // Opens path; raises EFCreateError when it cannot be opened or created.
-    StdioFileStream(const std::string& path, Mode mode);
-    // Wraps an already open file (stdin, stdout) without owning it.
-    static StdioFileStream Borrow(std::FILE* file) { return StdioFileStream(file); }
-    StdioFileStream(StdioFileStream&& other) noexcept : file_(other.file_), owned_(other.owned_) {
+    // Opens path; raises EFCreateError when it cannot be opened or created. A write that fails names the
+    // file as `shownPath` (the file it is to become, say), or as path when that is empty.
+    StdioFileStream(const std::string& path, Mode mode, const std::string& shownPath = {});
+    // Wraps an already open file (stdin, stdout) without owning it; `shownName` names it in messages.
+    static StdioFileStream Borrow(std::FILE* file, std::string shownName) {
+        return StdioFileStream(file, std::move(shownName));
+    }
+    StdioFileStream(StdioFileStream&& other) noexcept
+        : file_(other.file_), owned_(other.owned_), shown_(std::move(other.shown_)) {
         other.file_ = nullptr;
     }
     ~StdioFileStream() override;
 
     int32_t Read(void* buffer, int32_t count) override;
+    // Raises EInOutError, naming the file and the system's reason, when not every byte can be written.
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
 
-    // Flushes and closes an owned file; raises EWriteError when buffered data cannot be written.
+    // Flushes and closes an owned file (flushes a borrowed one); raises EInOutError as Write does when
+    // buffered data cannot be written.
     void Close();
 
 private:
-    explicit StdioFileStream(std::FILE* file) : file_(file), owned_(false) {}
+    StdioFileStream(std::FILE* file, std::string shownName) : file_(file), owned_(false), shown_(std::move(shownName)) {}
+    [[noreturn]] void WriteFailed() const;
+
     std::FILE* file_;
     bool owned_;
+    std::string shown_;  // the file as messages name it
 };
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "apps/setuppack/ArchiveInput.h"
@@ -14,21 +15,96 @@
 #include "apps/setuppack/ToolPaths.h"
 #include "archive/ArchiveErrors.h"
 #include "archive/EntryNames.h"
+#include "archive/ReplacingFile.h"
+#include "base/PlatformErrors.h"
 
 namespace sp {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct CheckedEntry {
     std::string fileName;  // the entry's name as the tool writes it (its own text)
     bool rooted = false;
 };
 
+bool IsWithin(const fs::path& path, const fs::path& folder) {
+    const auto [inFolder, inPath] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return inFolder == folder.end();
+}
+
+// A path of the component's (names joined by backslashes) as the tool shows it.
+std::string ShownPath(std::string path) {
+#ifndef _WIN32
+    std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+    return path;
+}
+
+// Expands the entries; a write that fails names the file and the cause, as the setup does.
+void ExpandNamingTheFile(TCompress& comp, Stream& stream, EntryList& entries) {
+    try {
+        comp.ExpandArchive(stream, &entries);
+    } catch (const EWriteError& error) {
+        if (comp.FailedFile.empty()) throw;
+        throw EInOutError("Cannot write \"" + ShownPath(comp.FailedFile) +
+                          "\": " + (comp.FailedForSpace ? "the disk is full" : error.Message()));
+    }
+}
+
+// The path to a file that is written below the target, with '/' between its names.
+fs::path BelowTarget(const std::string& fileName) {
+    std::string path = fileName;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return FsPath(path);
+}
+
+// An archive holds no symbolic links, but the target may: one that the folders of an entry's name pass
+// through and that leads outside the target (at once or through other links) would have the entry
+// written there. One that stays inside is followed. Folders not there yet are made as real folders.
+// `root` is the target with every link resolved.
+void CheckFoldersStayInside(const fs::path& target, const fs::path& root, const std::string& fileName,
+                            const std::string& shown) {
+    fs::path folder = target;
+    for (const auto& part : BelowTarget(fileName).parent_path()) {
+        folder /= part;
+        const fs::file_status status = fs::symlink_status(folder);
+        if (!fs::exists(status)) return;
+        if (fs::is_symlink(status) && !IsWithin(fs::weakly_canonical(folder), root))
+            throw CommandError("entry \"" + shown +
+                                   "\" would be written outside the target directory, through the symbolic link \"" +
+                                   Utf8Of(folder) + "\"",
+                               kExitError);
+    }
+}
+
+// Each entry is expanded into its temporary file (ReplacingFile), and a file in the way there is taken
+// for one left by an interrupted run and deleted: an entry written before under that name would be lost.
+void CheckTemporaryNamesAreFree(const EntryList& entries, const std::vector<CheckedEntry>& checked,
+                                const ArchiveNameText& names) {
+    std::set<std::string> written;  // names with '/'
+    for (size_t i = 0; i < checked.size(); ++i) {
+        const std::string temporary = BelowTarget(ReplacingFile::TemporaryName(checked[i].fileName)).string();
+        if (written.contains(temporary)) {
+            const std::string shown = PrintableEntryName(names.Shown(entries[i].text));
+            throw CommandError("entry \"" + shown + "\" is written as \"" +
+                                   PrintableEntryName(names.Shown(ReplacingFile::TemporaryName(entries[i].text))) +
+                                   "\" until it is complete, which would delete the entry of that name before it",
+                               kExitError);
+        }
+        written.insert(BelowTarget(checked[i].fileName).string());
+    }
+}
+
 // Every entry of the archive, refused before anything is written when one of them may not be extracted:
 // sizes that its data cannot produce or that miss the archive's total (the walk's size checks), names
-// that leave the target directory, names that the code page cannot read.
+// that leave the target directory (by themselves or through a symbolic link there), names that the code
+// page cannot read or no file can have, an entry whose temporary file would replace an earlier one.
 EntryList CheckedEntries(TCompress& comp, ArchiveInput& input, const ExtractOptions& options,
                          std::vector<CheckedEntry>& checked) {
     const ArchiveNameText names(options.codePage);
+    const fs::path target = FsPath(options.directory);
+    const fs::path root = fs::weakly_canonical(target);
     auto stream = input.Open();
     EntryList entries;
     comp.ListArchive(*stream, entries);
@@ -53,7 +129,9 @@ EntryList CheckedEntries(TCompress& comp, ArchiveInput& input, const ExtractOpti
         } catch (const Exception& error) {
             throw CommandError("entry \"" + shown + "\": " + error.Message(), kExitError);
         }
+        if (!checked.back().rooted) CheckFoldersStayInside(target, root, checked.back().fileName, shown);
     }
+    CheckTemporaryNamesAreFree(entries, checked, names);
     return entries;
 }
 
@@ -71,7 +149,7 @@ void RunExtract(const ExtractOptions& options) {
     std::vector<CheckedEntry> checked;
     EntryList entries = CheckedEntries(comp, input, options, checked);
 
-    std::filesystem::create_directories(FsPath(options.directory));
+    fs::create_directories(FsPath(options.directory));
     comp.TargetPath = options.directory;
     int64_t total = 0;
     for (const auto& item : entries) total += item.info->ExpandedSize;
@@ -91,15 +169,9 @@ void RunExtract(const ExtractOptions& options) {
     };
     comp.OnShowProgress = [&bar](int32_t& percent) { bar.ItemPercent(percent); };
 
-    comp.ExpandArchive(*stream, &entries);
+    ExpandNamingTheFile(comp, *stream, entries);
     if (!options.verbose) return;
-    for (const auto& written : entries) {
-        std::string shown = written.text;
-#ifndef _WIN32
-        std::replace(shown.begin(), shown.end(), '\\', '/');
-#endif
-        std::fprintf(stderr, "%s\n", shown.c_str());
-    }
+    for (const auto& written : entries) std::fprintf(stderr, "%s\n", ShownPath(written.text).c_str());
 }
 
 }  // namespace sp

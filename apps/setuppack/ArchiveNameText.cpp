@@ -2,6 +2,7 @@
 
 #include "apps/setuppack/ArchiveVerbs.h"
 #include "apps/setuppack/ToolPaths.h"
+#include "base/Exception.h"
 
 namespace sp {
 
@@ -27,6 +28,8 @@ std::string ArchiveNameText::Shown(const std::string& name) const {
 }
 
 std::string ArchiveNameText::ForFile(const std::string& name) const {
+    // The system's file functions end a name at a NUL byte: the file would be another one.
+    if (name.find('\0') != std::string::npos) throw Exception("a NUL byte cannot be part of a file name");
     if (!page_) return name;
 #ifdef _WIN32
     return ToolPath(PathFromUtf8(page_->ToUtf8(name)));

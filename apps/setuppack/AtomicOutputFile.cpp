@@ -19,10 +19,11 @@ std::string TemporaryNameBeside(const std::string& target) {
 }
 
 // Creates the temporary file, which must not exist yet, and registers it for removal by a signal; the
-// signals wait meanwhile, so that none finds the file there but not registered.
-std::unique_ptr<StdioFileStream> CreateTemporary(const std::string& path) {
+// signals wait meanwhile, so that none finds the file there but not registered. A write that fails names
+// the target.
+std::unique_ptr<StdioFileStream> CreateTemporary(const std::string& path, const std::string& target) {
     const HeldSignals held;
-    auto stream = std::make_unique<StdioFileStream>(path, StdioFileStream::Mode::CreateNew);
+    auto stream = std::make_unique<StdioFileStream>(path, StdioFileStream::Mode::CreateNew, target);
     try {
         RegisterTemporaryFile(path);
     } catch (...) {
@@ -36,7 +37,9 @@ std::unique_ptr<StdioFileStream> CreateTemporary(const std::string& path) {
 }  // namespace
 
 AtomicOutputFile::AtomicOutputFile(std::string target)
-    : target_(std::move(target)), temporary_(TemporaryNameBeside(target_)), stream_(CreateTemporary(temporary_)) {}
+    : target_(std::move(target)),
+      temporary_(TemporaryNameBeside(target_)),
+      stream_(CreateTemporary(temporary_, target_)) {}
 
 AtomicOutputFile::~AtomicOutputFile() {
     if (committed_) return;

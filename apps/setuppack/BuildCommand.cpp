@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "apps/setuppack/AtomicOutputFile.h"
 #include "apps/setuppack/CodePages.h"
@@ -12,6 +14,7 @@
 #include "apps/setuppack/ProductIni.h"
 #include "apps/setuppack/SetupVersionInfo.h"
 #include "apps/setuppack/StubLocator.h"
+#include "apps/setuppack/ToolPaths.h"
 #include "format/ResourceNames.h"
 #include "pe/CertificateTable.h"
 #include "pe/PeErrors.h"
@@ -31,6 +34,14 @@ std::vector<uint8_t> ReadStub(const std::string& path, const std::string& arch, 
 }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The setup program never takes the place of the product file it is built from. (The stub may be the
+// output: a setup built again over itself.)
+void CheckOutputIsNotTheProductFile(const BuildOptions& options) {
+    std::error_code error;
+    if (std::filesystem::equivalent(FsPath(options.output), FsPath(options.productFile), error))
+        throw Exception("the output \"" + options.output + "\" is the product file it is built from");
+}
 
 // Runs a step on the stub's image, its PE errors named with the stub.
 template <typename Step>
@@ -72,6 +83,7 @@ uint32_t EstimatedKilobytes(int64_t expandedBytes) {
 
 void RunBuild(const BuildOptions& options, std::FILE* out) {
     CheckStubArch(options.arch);
+    CheckOutputIsNotTheProductFile(options);
     Product product = ReadProductFile(options.productFile, {options.bin, options.output});
     if (!product.hasUninstaller)
         std::fprintf(stderr, "setuppack: warning: %s: no file unnorv.exe in [Files]; the uninstall entry will name a "

@@ -53,7 +53,7 @@ CommandOutput::CommandOutput(const std::string& path) {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    stdout_ = std::make_unique<StdioFileStream>(StdioFileStream::Borrow(stdout));
+    stdout_ = std::make_unique<StdioFileStream>(StdioFileStream::Borrow(stdout, "standard output"));
 }
 
 Stream& CommandOutput::Out() { return file_ ? file_->Out() : *stdout_; }

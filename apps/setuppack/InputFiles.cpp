@@ -79,7 +79,10 @@ std::vector<InputFile> GatherInputFiles(const std::vector<std::string>& argument
         if (fs::is_directory(path, error)) {
             AddDirectory(path, exclude, codePage, files);
         } else if (fs::is_regular_file(path, error)) {
-            if (!IsExcluded(path, exclude)) files.push_back(Input(path, path.filename(), codePage));
+            // Left out of a folder, the output named on its own is a mistake: it would be replaced by an
+            // archive without it.
+            if (IsExcluded(path, exclude)) throw Exception("\"" + argument + "\" is the file being written");
+            files.push_back(Input(path, path.filename(), codePage));
         } else {
             throw Exception("\"" + argument + "\" is not a file or directory");
         }

@@ -1,7 +1,9 @@
 // setuppack: creates, lists, tests and extracts archives, runs the codecs over raw streams,
 // and builds a product's setup.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "apps/setuppack/ArchiveCommands.h"
@@ -10,6 +12,18 @@
 #include "apps/setuppack/CommandError.h"
 #include "apps/setuppack/CommandIo.h"
 #include "platform/TemporaryFiles.h"
+
+namespace {
+
+// What a verb printed (a listing, a test report, a summary) is its result: output that did not reach
+// standard output (a full disk, a closed pipe) is a failure of the verb.
+bool StandardOutputFailed() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return false;
+    std::fprintf(stderr, "setuppack: Cannot write standard output: %s\n", std::strerror(errno));
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // An interrupted command leaves no temporary file behind (and so no changed output).
@@ -31,5 +45,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "setuppack: %s\n", e.what());
         return sp::kExitError;
     }
-    return sp::kExitOk;
+    return StandardOutputFailed() ? sp::kExitError : sp::kExitOk;
 }

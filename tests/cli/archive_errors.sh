@@ -116,14 +116,25 @@ patch rooted.arc $((21 + 25)) '\\'
 expect nz 'pass --allow-rooted' extract -C ro rooted.arc
 [ -z "$(ls ro 2>/dev/null)" ] || fail "rooted entry written"
 
-# create: a missing input leaves no archive and no temporary file behind; an existing archive survives.
+# create: a missing input leaves no archive and no temporary file behind; an existing archive survives,
+# also when it is named among the inputs.
 cp good.arc keep.arc
 expect nz 'is not a file or directory' create keep.arc src/a.txt missing.txt
 cmp good.arc keep.arc || fail "existing archive changed"
+expect 1 '"keep.arc" is the file being written' create keep.arc keep.arc
+expect 1 '"./keep.arc" is the file being written' create keep.arc src/a.txt ./keep.arc
+cmp good.arc keep.arc || fail "existing archive replaced by one without it"
 expect nz 'unknown method' create -m zip new.arc src/a.txt
 mkdir dup && printf 'A' > dup/A.TXT && printf 'a' > src/a.TXT
 expect nz 'two files would have the entry name' create new.arc src/a.txt dup/A.TXT
 [ -z "$(ls new.arc* 2>/dev/null)" ] && [ -z "$(ls keep.arc.* 2>/dev/null)" ] || fail "leftovers: $(ls)"
+
+# What a verb prints is its result: output that cannot be written fails the verb, naming the cause.
+for verb in "list good.arc" "test good.arc" "encode -m lzh src/b.txt" "decode -m non -s 3000 src/b.txt"; do
+  set +e; "$tool" $verb > /dev/full 2> err.txt; status=$?; set -e
+  [ $status -eq 1 ] && [ "$(cat err.txt)" = 'setuppack: Cannot write standard output: No space left on device' ] ||
+    fail "$verb into a full disk: exit $status, $(cat err.txt)"
+done
 
 # A setup program without an archive, and one whose resource is too short to hold entries.
 expect nz 'holds no archive' list "$fixtures/probe64-bare.exe"

@@ -74,6 +74,9 @@ declare -A command=([create]='create -m lh5 out.arc PAYLOAD/payload.bin'
 declare -A output=([create]=out.arc [build]=Setup.exe [extract]=out/payload.bin)
 declare -A old=([create]=old.arc [build]=old.exe [extract]=old/payload.bin)
 declare -A temporary=([create]='out.arc.part-*' [build]='Setup.exe.part-*' [extract]='out/*.partial')
+# What a run stopped by the file size limit says: the file it was writing and why.
+declare -A full=([create]='Cannot write "out.arc": File too large' [build]='Cannot write "Setup.exe": File too large'
+                 [extract]='Cannot write "out/payload.bin": the disk is full')
 for verb in create build extract; do
   for cut in full INT TERM; do
     rm -rf out && mkdir out && cp "${old[$verb]}" "${output[$verb]}"
@@ -84,6 +87,7 @@ for verb in create build extract; do
       (ulimit -f 64; trap '' XFSZ; exec "$tool" "${args[@]}") > out.txt 2> err.txt
       status=$?
       [ $status -eq 1 ] && [ "$(wc -l < err.txt)" -eq 1 ] || fail "$verb on a full disk: exit $status, $(cat err.txt)"
+      [ "$(cat err.txt)" = "setuppack: ${full[$verb]}" ] || fail "$verb on a full disk: $(cat err.txt)"
     else
       env --default-signal=$cut "$tool" "${args[@]}" > out.txt 2> err.txt &
       pid=$!

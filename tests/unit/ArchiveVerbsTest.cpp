@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <utility>
 
 #include "apps/setuppack/ArchiveVerbs.h"
 #include "apps/setuppack/CommandError.h"
@@ -203,6 +205,86 @@ TEST_F(ArchiveVerbs, CreateRefusesTwoFilesThatWindowsTakesForOne) {
         std::ofstream(top / "two" / c.second) << "2";
         EXPECT_EQ(GatherFailure({(top / "one").string(), (top / "two").string()}), c.message) << c.first;
     }
+}
+
+// The files below a folder, each with its bytes (a symbolic link as "-> " and where it points).
+std::map<std::string, std::string> Tree(const fs::path& top) {
+    std::map<std::string, std::string> found;
+    if (!fs::exists(top)) return found;
+    for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().lexically_relative(top).string();
+        if (it->is_symlink()) {
+            found[name] = "-> " + fs::read_symlink(it->path()).string();
+        } else if (it->is_regular_file()) {
+            std::ifstream in(it->path(), std::ios::binary);
+            found[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return found;
+}
+
+// An archive holds no symbolic links, so a link on an entry's way was there before the extraction: an
+// entry that it would take outside the target is refused, as is one whose name cannot be a file's or
+// whose temporary file would take an earlier entry's place, before anything is written.
+TEST_F(ArchiveVerbs, ExtractRefusesBeforeWritingAnEntryThatWouldLandOutsideOrLoseAFile) {
+    const std::string kTarget = (dir / "out").string();
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;  // name, contents
+        std::string message;
+    } cases[] = {
+        {"a folder that is a link leading out", {{"first.txt", "1"}, {"away\\x.txt", "x"}},
+         "entry \"away\\x.txt\" would be written outside the target directory, through the symbolic link \"" +
+             kTarget + "/away\""},
+        {"a link below a real folder", {{"real\\away\\deep\\x.txt", "x"}},
+         "entry \"real\\away\\deep\\x.txt\" would be written outside the target directory, through the symbolic "
+         "link \"" + kTarget + "/real/away\""},
+        {"a link to a link leading out", {{"twice\\x.txt", "x"}},
+         "entry \"twice\\x.txt\" would be written outside the target directory, through the symbolic link \"" +
+             kTarget + "/twice\""},
+        {"a NUL byte in the name", {{"first.txt", "1"}, {std::string("mine.txt\0.bak", 13), "x"}},
+         "entry \"mine.txt?.bak\": a NUL byte cannot be part of a file name"},
+        {"an earlier entry under its temporary name", {{"first.txt.partial", "1"}, {"first.txt", "x"}},
+         "entry \"first.txt\" is written as \"first.txt.partial\" until it is complete, which would delete the "
+         "entry of that name before it"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "out");
+        fs::remove_all(dir / "outside");
+        fs::create_directories(dir / "out" / "real");
+        fs::create_directories(dir / "outside");
+        std::ofstream(dir / "out" / "mine.txt") << "mine";
+        fs::create_directory_symlink(dir / "outside", dir / "out" / "away");
+        fs::create_directory_symlink("../../outside", dir / "out" / "real" / "away");
+        fs::create_directory_symlink("away", dir / "out" / "twice");
+        const auto before = Tree(dir / "out");
+        test::ArchiveBuilder builder;
+        for (const auto& [name, contents] : c.entries) builder.Add(name, contents);
+        ExtractOptions extract;
+        extract.archive = Write("hostile.arc", builder.Bytes());
+        extract.directory = kTarget;
+        try {
+            RunExtract(extract);
+            ADD_FAILURE() << c.what << ": extracted";
+        } catch (const CommandError& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.what;
+            EXPECT_EQ(e.ExitCode(), 1) << c.what;
+        } catch (const Exception& e) {
+            ADD_FAILURE() << c.what << ": " << e.Message();
+        }
+        EXPECT_EQ(Tree(dir / "out"), before) << c.what;
+        EXPECT_EQ(Tree(dir / "outside"), (std::map<std::string, std::string>{})) << c.what;
+    }
+
+    // A link that stays inside the target is followed.
+    test::ArchiveBuilder builder;
+    builder.Add("inner\\x.txt", "x");
+    fs::create_directory_symlink("real", dir / "out" / "inner");
+    ExtractOptions extract;
+    extract.archive = Write("inner.arc", builder.Bytes());
+    extract.directory = kTarget;
+    RunExtract(extract);
+    EXPECT_EQ(Tree(dir / "out" / "real")["x.txt"], "x");
 }
 
 }  // namespace

@@ -398,6 +398,19 @@ TEST_F(BuildSetup, AFailedBuildLeavesTheOutputAlone) {
     EXPECT_EQ(text, "previous");
 }
 
+// The product file is an input of the build, never its output (a stub may be: built again over itself).
+TEST_F(BuildSetup, TheOutputIsNeverTheProductFile) {
+    const auto productBytes = test::ReadFileBytes(product);
+    output = product;
+    try {
+        Build(stub);
+        ADD_FAILURE() << "built over the product file";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "the output \"" + product + "\" is the product file it is built from");
+    }
+    EXPECT_EQ(test::ReadFileBytes(product), productBytes);
+}
+
 // A signed stub, and a signed setup built again over itself, give the bytes that the unsigned one gives:
 // the signature is dropped and the build says so, once. A certificate table that other bytes follow is
 // refused, naming the stub, and nothing is written.

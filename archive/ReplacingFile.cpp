@@ -1,8 +1,25 @@
 #include "archive/ReplacingFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/PlatformErrors.h"
+#include "format/WindowsNames.h"
 
 namespace sp {
+namespace {
+
+// The hex digits of an FNV-1a hash of a name with a to z in upper case (as the system compares names).
+void PutNameHash(const char* name, const char* end, char* digits) {
+    uint32_t hash = 2166136261u;
+    for (; name != end; ++name) {
+        const auto c = static_cast<unsigned char>(*name);
+        hash = (hash ^ (c >= 'a' && c <= 'z' ? c - 32u : c)) * 16777619u;
+    }
+    for (int i = 0; i < 8; ++i, hash <<= 4) digits[i] = "0123456789ABCDEF"[hash >> 28];
+}
+
+}  // namespace
 
 ReplacingFile::ReplacingFile(FileSystem& files, std::string target, Target known)
     : files_(files), target_(std::move(target)), temporary_(TemporaryName(target_)), known_(known) {
@@ -47,6 +64,20 @@ bool ReplacingFile::Commit(uint32_t dosDateTime) {
     return false;
 }
 
-std::string ReplacingFile::TemporaryName(const std::string& target) { return target + ".partial"; }
+std::string ReplacingFile::TemporaryName(const std::string& target) {
+    constexpr size_t kSuffixLength = sizeof kTemporarySuffix - 1;
+    std::string temporary = ExtractFilePath(target);
+    const size_t nameLength = target.size() - temporary.size();
+    if (target.size() + kSuffixLength <= kMaxPathLength && nameLength + kSuffixLength <= kMaxNameLength)
+        return target + kTemporarySuffix;
+    // The short name: "~", as many of the hash's eight digits as the path has room for, and the suffix.
+    char shortName[1 + 8 + sizeof kTemporarySuffix] = "~";
+    PutNameHash(target.data() + temporary.size(), target.data() + target.size(), shortName + 1);
+    const size_t fixed = temporary.size() + 1 + kSuffixLength;
+    const size_t digits = kMaxPathLength > fixed ? std::min<size_t>(8, kMaxPathLength - fixed) : 0;
+    std::memcpy(shortName + 1 + digits, kTemporarySuffix, sizeof kTemporarySuffix);
+    temporary += shortName;
+    return temporary;
+}
 
 }  // namespace sp

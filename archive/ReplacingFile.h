@@ -36,7 +36,13 @@ public:
     // temporary file is then deleted and the target is untouched.
     bool Commit(uint32_t dosDateTime);
 
-    // The temporary name of a target: the target's name with ".partial" added.
+    // What every temporary name ends in.
+    static constexpr char kTemporarySuffix[] = ".partial";
+    // The temporary name of a target: the target's name with kTemporarySuffix added, or, where that would
+    // be a longer path or name than the system takes (a target of 252 to 259 characters fits MAX_PATH,
+    // its name with the suffix does not), a short one in the same folder: "~", up to eight hex digits
+    // of a hash of the target's name (as many as fit) and the suffix. Either is the same on every run,
+    // so that a file left by a killed run is found and deleted by the next one.
     static std::string TemporaryName(const std::string& target);
 
 private:

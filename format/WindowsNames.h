@@ -1,9 +1,16 @@
 #pragma once
 // Which names Windows holds as one file or folder name, as they stand. The setup creates what setuppack
 // packs and the uninstaller removes what the install log lists, so both ask the same question.
+#include <cstddef>
 #include <string_view>
 
 namespace sp {
+
+// The longest path the system's ANSI file functions take: MAX_PATH less its terminator. A longer one
+// cannot be created, opened or moved into. The programs pass paths as they stand, without "\\?\".
+inline constexpr std::size_t kMaxPathLength = 259;
+// The longest name of one file or folder (NTFS, the long names of FAT; Linux counts bytes to the same).
+inline constexpr std::size_t kMaxNameLength = 255;
 
 // What keeps a name from being one file or folder name on Windows.
 enum class WindowsNameFault {

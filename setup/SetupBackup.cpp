@@ -6,10 +6,24 @@
 #include "archive/ArchiveErrors.h"
 #include "archive/EntryNames.h"
 #include "base/PlatformErrors.h"
+#include "format/WindowsNames.h"
 #include "setup/InstallEngine.h"
 #include "setup/InstallErrors.h"
 
 namespace sp {
+namespace {
+
+// A backup's path is longer than its file's by "Backup\": for a file near the system's limit it passes
+// it, and the file could not be moved there. That is known from the names alone, so the plan refuses it
+// before any backup has moved a file, rather than the backups stopping half-way.
+void RefuseBackupPastPathLimit(const std::string& file, const std::string& backup) {
+    static_assert(kMaxPathLength == 259, "the message names the limit");
+    if (backup.size() > kMaxPathLength)
+        throw InstallFailure(file, "cannot be backed up: its backup's path would be longer than the 259 characters a "
+                                   "path may have");
+}
+
+}  // namespace
 
 InstallEngine::DestinationPlan InstallEngine::PlanDestination(const EntryList& entries,
                                                               const std::string& backupDirectory) {
@@ -21,7 +35,9 @@ InstallEngine::DestinationPlan InstallEngine::PlanDestination(const EntryList& e
             plan.kept = static_cast<int>(i);
             continue;
         }
-        if (BackupFiles && NeedsBackup(entries[i], backupDirectory)) plan.backups.push_back(name);
+        if (!BackupFiles || !NeedsBackup(entries[i], backupDirectory)) continue;
+        RefuseBackupPastPathLimit(DestDir + name, backupDirectory + name);
+        plan.backups.push_back(name);
     }
     return plan;
 }

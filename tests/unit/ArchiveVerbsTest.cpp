@@ -87,6 +87,19 @@ TEST_F(ArchiveVerbs, ASetupProgramIsListedTestedAndExtractedThroughItsResource) 
     EXPECT_EQ(fs::file_size(dir / "out" / "NORVANE.EXE"), help.size());
 }
 
+// A name of 250 bytes fits the 255 that a folder's names may have, but not with ".partial" added: its
+// temporary file takes a shorter name beside it.
+TEST_F(ArchiveVerbs, ExtractWritesAFileWhoseNameIsNearTheLongestAFolderHolds) {
+    const std::string name = std::string(246, 'n') + ".txt";
+    ExtractOptions extract;
+    extract.archive = Write("long.arc", test::ArchiveBuilder("LZH").Add(name, "near the limit").Bytes());
+    extract.directory = (dir / "out").string();
+    RunExtract(extract);
+    std::ifstream file(dir / "out" / name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "near the limit");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+}
+
 TEST_F(ArchiveVerbs, TestReportsEveryBadEntryAndTheTotalAndExitsWithTheCheckStatus) {
     auto archive = test::ArchiveBuilder("NON").Add("A", "aaa").Add("B", "bbb").Add("C", "ccc").Bytes();
     test::PatchEntry(archive, 0, [](EntryHeader& e) { e.Checksum += 1; });

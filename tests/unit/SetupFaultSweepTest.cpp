@@ -19,12 +19,14 @@ const std::string kUserSites = "[My sites]\r\nHost=ftp.mine.example\r\n";
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-// The demo product with a subfolder two levels deep.
+// The demo product with a subfolder two levels deep, and a file whose path is 252 characters long: one
+// too many for the target's name with ".partial" added, while its backup's path just fits.
 const std::vector<DemoFile>& Payload() {
     static const std::vector<DemoFile> files = [] {
         auto all = DemoFiles();
         all.push_back({"docs\\guide.txt", Bytes("Norvane guide\r\nUploading a folder.\r\n")});
         all.push_back({"docs\\deep\\notes.txt", Bytes(std::string(20000, 'n'))});
+        all.push_back({"docs\\" + std::string(218, 'L') + ".txt", Bytes(std::string(9000, 'l'))});
         return all;
     }();
     return files;
@@ -84,7 +86,7 @@ struct FaultSweep : ::testing::Test {
     std::vector<std::string> TemporaryFiles() const {
         std::vector<std::string> found;
         for (const auto& path : windows->fs.AllFiles())
-            if (path.ends_with(ReplacingFile::TemporaryName(""))) found.push_back(path);
+            if (path.ends_with(ReplacingFile::kTemporarySuffix)) found.push_back(path);
         return found;
     }
 

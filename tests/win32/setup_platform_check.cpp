@@ -1,20 +1,25 @@
 // A console check of the Windows services the setup runs on, run under Wine by setup_platform_check.sh:
 //   setup_platform_check                 clock formats, process environment, event loop, question boxes
 //                                        (answered by a helper thread with Enter, Escape and the close
-//                                        box), starting a program whose path has blanks, and a new
-//                                        file renamed into its target's place while it is open, and
-//                                        the registry's two views on a 64-bit Windows, and a file
-//                                        removed under a name that differs in the case of a letter
-//                                        beyond a to z
+//                                        box), starting a program whose path has blanks, a new
+//                                        file renamed into its target's place while it is open, files
+//                                        whose paths come near MAX_PATH written through their
+//                                        temporary files, the registry's two views on a 64-bit
+//                                        Windows, and a file removed under a name that differs in the
+//                                        case of a letter beyond a to z
 //   setup_platform_check child           (started by the check) writes C:\started-<its file name>.txt
 // Prints what it finds and "all ok" when everything behaved as expected.
 #include <windows.h>
+// Before any header of the platform interfaces: without the macros that would rename their methods.
+#include "platform/win32/Win32Api.h"
 
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "archive/ReplacingFile.h"
+#include "base/PlatformErrors.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32EventLoop.h"
@@ -258,6 +263,52 @@ bool RenameChecks() {
     return ok;
 }
 
+// A target of 255 characters: the system takes it, but not its name with ".partial" added. It is written
+// through its temporary file wherever the expansion may find it: new, in place of a file, in a folder the
+// run made (renamed while open), and with a temporary file that a killed run left in the way.
+bool LongPathChecks() {
+    sp::Win32FileSystem files;
+    const std::string dir = "C:\\Check Long\\";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string name = std::string(255 - dir.size() - 4, 'L') + ".txt";
+    const std::string target = dir + name;
+    bool refused = false;
+    try {
+        files.Open(target + ".partial", sp::FileOpenMode::CreateNew);
+    } catch (const sp::EFCreateError&) {
+        refused = true;
+    }
+    bool ok = Check(refused, "the system refuses a path of " + std::to_string(target.size() + 8) + " characters");
+    using Known = sp::ReplacingFile::Target;
+    struct Case {
+        const char* what;
+        Known known;
+        bool fileThere;
+        bool leftOver;  // a temporary file of a killed run
+    } cases[] = {
+        {"new", Known::Unknown, false, false},
+        {"in place of a file", Known::Unknown, true, false},
+        {"renamed while open", Known::New, false, false},
+        {"over a left temporary file", Known::Unknown, false, true},
+    };
+    for (const auto& c : cases) {
+        if (c.fileThere) files.Open(target, sp::FileOpenMode::CreateExclusive)->WriteBuffer("old", 3);
+        bool committed = false;
+        try {
+            if (c.leftOver) files.Open(sp::ReplacingFile::TemporaryName(target), sp::FileOpenMode::CreateNew).reset();
+            sp::ReplacingFile file(files, target, c.known);
+            file.File().WriteBuffer("new", 3);
+            committed = file.Commit(0x29683A6A);
+        } catch (const sp::Exception& e) {
+            std::printf("%s\n", e.Message().c_str());
+        }
+        ok &= Check(committed && FileText(target) == "new", std::string("a long path written, ") + c.what);
+        ok &= Check(files.Files(dir) == std::vector<std::string>{name}, std::string("nothing else left, ") + c.what);
+        files.DeleteFile(target);
+    }
+    return ok;
+}
+
 }  // namespace
 
 // A key written in each view, read back and deleted in each: on a 64-bit Windows they are two keys (the
@@ -323,6 +374,7 @@ int main(int argc, char** argv) {
     ok &= EventLoopChecks();  // last of the window checks: it ends the thread's message loop
     ok &= ProcessChecks(self);
     ok &= RenameChecks();
+    ok &= LongPathChecks();
     ok &= RegistryViewChecks();
     ok &= RemovalCaseChecks();
     std::printf("%s\n", ok ? "all ok" : "some checks FAILED");

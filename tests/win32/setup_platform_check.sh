@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs setup_platform_check.exe under Wine: the clock's regional formats, the process environment, the
-# event loop, the question boxes answered with Enter, Escape and the close box, and a program started from
-# a quoted path with blanks.
+# event loop, the question boxes answered with Enter, Escape and the close box, a program started from
+# a quoted path with blanks, and files written through their temporary files, at paths near MAX_PATH too.
 # Usage: setup_platform_check.sh SOURCE_DIR WORK_DIR [setup_platform_check.exe]
 # Without the program's path it is built with the win64 preset into WORK_DIR/build.
 # Exits 77 (skipped) when Wine, Xvfb or the MinGW compiler is missing.

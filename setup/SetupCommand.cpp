@@ -18,7 +18,7 @@ void ShowBox(Dialogs& dialogs, const std::string& text, MessageKind kind) {
 
 SetupExitCode RunSetupCommand(const SetupServices& services, Dialogs& dialogs, SetupFrontEnd& frontEnd,
                               const std::string& arguments) {
-    SetupCommandLine line = ParseSetupCommandLine(arguments);
+    SetupCommandLine line = ParseSetupCommandLine(arguments, services.fileSystem.WindowsDirectory());
     const auto account = OpenRunAccount(services.fileSystem, line);
     if (!line.error.empty()) {
         if (account) account->Line("Bad command line: " + line.error);

@@ -1,9 +1,7 @@
 #include "setup/SetupCommandLine.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/FileSystem.h"
+#include "setup/SetupPaths.h"
 
 namespace sp {
 namespace {
@@ -28,35 +26,6 @@ std::string NextArgument(const std::string& line, size_t& at, bool& closed) {
     }
     closed = !quoted;
     return argument;
-}
-
-// A part of a folder path that names one folder as it stands.
-bool IsPlainName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.back() == '.' || name.back() == ' ') return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
-    });
-}
-
-// Why a destination cannot be used ("" when it can); `folder` is made canonical on the way ('\' for '/',
-// no trailing backslash).
-std::string DestinationFault(std::string& folder) {
-    std::replace(folder.begin(), folder.end(), '/', '\\');
-    const std::string given = folder;
-    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    const bool onDrive = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
-                         folder[1] == ':' && folder[2] == '\\';
-    if (!onDrive) return "the destination \"" + given + "\" is not a full path on a drive (C:\\Folder)";
-    if (folder.size() == 3) return "the destination \"" + given + "\" is the root of a drive, not a folder";
-    for (size_t begin = 3; begin <= folder.size();) {
-        size_t end = folder.find('\\', begin);
-        if (end == std::string::npos) end = folder.size();
-        if (!IsPlainName(folder.substr(begin, end - begin)))
-            return "the destination \"" + given + "\" is not a plain folder path";
-        begin = end + 1;
-    }
-    return "";
 }
 
 enum class Switch { Silent, Help, NoBackup, NoIcons, Dir, Log, Unknown };
@@ -102,7 +71,7 @@ bool StartsWithNsisDestination(const std::string& line, size_t at) {
 
 }  // namespace
 
-SetupCommandLine ParseSetupCommandLine(const std::string& arguments) {
+SetupCommandLine ParseSetupCommandLine(const std::string& arguments, const std::string& windowsDirectory) {
     SetupCommandLine line;
     std::string fault;  // the first one; the arguments after it are still read for /S and /LOG
     bool destinationGiven = false;
@@ -126,7 +95,7 @@ SetupCommandLine ParseSetupCommandLine(const std::string& arguments) {
         const Switch which = SwitchNamed(argument.substr(0, argument.find('=')));
         if (refused.empty() && which == Switch::Dir) destinationGiven = true;
     }
-    if (fault.empty() && destinationGiven) fault = DestinationFault(line.destination);
+    if (fault.empty() && destinationGiven) fault = DestinationFault(line.destination, windowsDirectory);
     line.error = fault;
     return line;
 }

@@ -36,9 +36,9 @@ struct SetupCommandLine {
 
 // Reads the arguments. A refused command line keeps what was read before the fault (the /LOG path and
 // /S in particular, so that the fault can be reported the way the caller asked for) and names the fault
-// in `error`. A destination must be a full path on a drive (C:\Folder), below the drive's root, without
-// "." or ".." parts, empty parts or characters that no file name may hold; '/' is read as '\'.
-SetupCommandLine ParseSetupCommandLine(const std::string& arguments);
+// in `error`. A destination is held to DestinationFault: a full path on a drive (C:\Folder) of plain
+// folder names, neither a drive's root nor the Windows folder (windowsDirectory); '/' is read as '\'.
+SetupCommandLine ParseSetupCommandLine(const std::string& arguments, const std::string& windowsDirectory);
 
 // The switches and the exit codes, as /? lists them.
 std::string SetupUsageText();

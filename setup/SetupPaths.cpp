@@ -1,8 +1,53 @@
 #include "setup/SetupPaths.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "format/InstallFolders.h"
 #include "platform/RegistryAccessor.h"
 
 namespace sp {
+namespace {
+
+bool IsOnDrive(const std::string& folder) {
+    return folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':' &&
+           folder[2] == '\\';
+}
+
+// A part of a folder path that names one folder as it stands.
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.back() == '.' || name.back() == ' ') return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+    });
+}
+
+bool HoldsPlainNames(const std::string& folder) {
+    for (size_t begin = 3; begin <= folder.size();) {
+        size_t end = folder.find('\\', begin);
+        if (end == std::string::npos) end = folder.size();
+        if (!IsPlainName(folder.substr(begin, end - begin))) return false;
+        begin = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DestinationFault(std::string& folder, const std::string& windowsDirectory) {
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    const std::string given = "the destination \"" + folder + "\" is ";
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    if (!IsOnDrive(folder)) return given + "not a full path on a drive (C:\\Folder)";
+    switch (ForbiddenInstallFolder(folder, windowsDirectory)) {
+        case ForbiddenFolder::DriveRoot: return given + "the root of a drive, not a folder";
+        case ForbiddenFolder::WindowsFolder: return given + "the Windows folder";
+        case ForbiddenFolder::None: break;
+    }
+    return HoldsPlainNames(folder) ? "" : given + "not a plain folder path";
+}
 
 bool ForceDirectories(FileSystem& fileSystem, const std::string& path) {
     std::string directory = path;

@@ -7,6 +7,13 @@
 
 namespace sp {
 
+// Why the setup will not install into folder ("" when it will); folder is made canonical on the way ('\'
+// for '/', no trailing backslash). It must be a full path on a drive (C:\Folder) whose parts are each one
+// folder name as they stand, and neither a drive's root nor the Windows folder
+// (windowsDirectory), whose log the uninstaller would refuse. The command line's destination, the
+// wizard's and the product's default are held to it before anything is made.
+std::string DestinationFault(std::string& folder, const std::string& windowsDirectory);
+
 // Creates a directory together with every missing parent; false when one of them cannot be made.
 bool ForceDirectories(FileSystem& fileSystem, const std::string& path);
 

@@ -34,7 +34,15 @@ void TfrmSetup::btnNextClick() {
 
 void TfrmSetup::NextFromPathPage() {
     FileSystem& fileSystem = program_.services.fileSystem;
-    const std::string destination = lblDestPath.DirName();
+    // A destination the installation could not be removed from is refused before anything is made.
+    std::string destination = lblDestPath.DirName();
+    const std::string fault = DestinationFault(destination, owner_.WinDir);
+    if (!fault.empty()) {
+        Application().Error("Setup cannot install there: " + fault + ".\r\rPlease choose another directory.",
+                            MessageButtons::Ok);
+        return;
+    }
+    lblDestPath.SetDirName(destination);
     if (!fileSystem.DirectoryExists(destination)) {
         const std::string question = "The directory: \r\r" + destination + "\r\r does not exist.  Do you want to create it ? ";
         if (Application().Confirm(question) != ModalAnswer::Yes) return;

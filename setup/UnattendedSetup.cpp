@@ -22,13 +22,16 @@ public:
         } catch (const std::exception& error) {
             return Finish(SetupExitCode::Failed, std::string("Failed: ") + error.what());
         }
-        const std::string destination =
+        std::string destination =
             line_.destination.empty()
                 ? ExpandTargetPath(settings.TargetPath, ProgramFilesDirectory(services_.registry))
                 : line_.destination;
+        FileSystem& fileSystem = services_.fileSystem;
+        // The command line's destination has been held to this already; the product's default has not.
+        const std::string fault = DestinationFault(destination, fileSystem.WindowsDirectory());
+        if (!fault.empty()) return Finish(SetupExitCode::DestinationNotMade, "Failed: " + fault);
         const bool backup = !line_.noBackup;
         AccountRunStart(account_, settings.CaptionName + " Setup, unattended", destination, backup);
-        FileSystem& fileSystem = services_.fileSystem;
         if (!ForceDirectories(fileSystem, destination) || !fileSystem.DirectoryExists(destination))
             return Finish(SetupExitCode::DestinationNotMade,
                           "Failed: the destination folder " + destination + " cannot be made");

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/Exception.h"
+#include "format/InstallFolders.h"
 #include "platform/FileSystem.h"
 #include "uninstall/CommandLine.h"
 #include "uninstall/PlainPath.h"
@@ -214,9 +215,11 @@ std::string LogFolder(const std::string& logPath) {
 }
 
 std::string LogFolderRefusal(const std::string& logPath, const std::string& windowsDirectory) {
-    const std::string folder = LogFolder(logPath);
-    if (folder.size() <= 2) return "the root of drive " + logPath.substr(0, 2);
-    if (SameTextAscii(folder, windowsDirectory)) return "the Windows folder";
+    switch (ForbiddenInstallFolder(LogFolder(logPath), windowsDirectory)) {
+        case ForbiddenFolder::DriveRoot: return "the root of drive " + logPath.substr(0, 2);
+        case ForbiddenFolder::WindowsFolder: return "the Windows folder";
+        case ForbiddenFolder::None: break;
+    }
     return "";
 }
 

@@ -84,9 +84,9 @@ struct UninstallPlan {
 // The folder that holds the log, without a trailing backslash: the plan's directory.
 std::string LogFolder(const std::string& logPath);
 
-// Why a log is refused whole, before anything else: its folder is a drive's root or the Windows folder,
-// where the uninstaller would be let loose on the whole system. "" when it may be used.
-// windowsDirectory is without a trailing backslash.
+// Why a log is refused whole, before anything else: its folder is a drive's root or the Windows folder
+// (ForbiddenInstallFolder), where the uninstaller would be let loose on the whole system. "" when it may
+// be used.
 std::string LogFolderRefusal(const std::string& logPath, const std::string& windowsDirectory);
 
 // Decides what to remove. Nothing is changed; the registry is only read. Takes time in proportion to the

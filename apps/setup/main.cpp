@@ -71,9 +71,10 @@ private:
 };
 
 int RunSetup(HINSTANCE instance, const std::string& arguments) {
-    // Unattended: the system shows no box of its own either (a drive without its disk, say).
-    if (sp::ParseSetupCommandLine(arguments).silent) SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     sp::Win32FileSystem fileSystem;
+    // Unattended: the system shows no box of its own either (a drive without its disk, say).
+    if (sp::ParseSetupCommandLine(arguments, fileSystem.WindowsDirectory()).silent)
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     sp::Win32Registry registry;
     sp::Win32ModuleResources resources;
     sp::Win32ShellLinks shellLinks;

@@ -52,6 +52,12 @@ const Case kCases[] = {
     {"/S /DIR=..\\Quill", true, "..\\Quill", "", false, false, false, "not a full path"},
     {"/S /D=\\\\server\\share\\Quill", true, "\\\\server\\share\\Quill", "", false, false, false, "not a full path"},
     {"/S /D=C:\\", true, "C:\\", "", false, false, false, "root of a drive"},
+    // The Windows folder, however it is spelled: the uninstaller would not act on its log. A folder below
+    // it is the product's own.
+    {"/S /D=C:\\Windows", true, "", "", false, false, false, "is the Windows folder"},
+    {"/S /D=c:/windows/", true, "", "", false, false, false, "is the Windows folder"},
+    {"/S /DIR=\"C:\\WINDOWS\\\\\"", true, "", "", false, false, false, "is the Windows folder"},
+    {"/S /D=C:\\Windows\\Quill", true, "C:\\Windows\\Quill", "", false, false, false, ""},
     {"/S /D=C:\\Apps\\..\\Quill", true, "C:\\Apps\\..\\Quill", "", false, false, false, "not a plain folder path"},
     {"/S /D=C:\\Apps\\\\Quill", true, "C:\\Apps\\\\Quill", "", false, false, false, "not a plain folder path"},
     {"/S /D=C:\\Apps\\Qu*ll", true, "C:\\Apps\\Qu*ll", "", false, false, false, "not a plain folder path"},
@@ -64,7 +70,7 @@ const Case kCases[] = {
 TEST(SetupCommandLine, EachArgumentStringGivesItsSwitchesOrItsFault) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.arguments);
-        const SetupCommandLine line = ParseSetupCommandLine(c.arguments);
+        const SetupCommandLine line = ParseSetupCommandLine(c.arguments, "C:\\WINDOWS");
         EXPECT_EQ(line.silent, c.silent);
         EXPECT_EQ(line.help, c.help);
         EXPECT_EQ(line.noBackup, c.noBackup);

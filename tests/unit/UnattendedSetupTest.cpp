@@ -133,6 +133,15 @@ TEST(UnattendedSetup, EachOutcomeHasItsExitCodeAndTheAccountSaysWhy) {
          },
          SetupExitCode::FilesNotReplaced, "Not replaced (in use or read-only): C:\\Program Files\\Norvane\\README.TXT",
          "/S /NOBACKUP"},
+        {"a default destination that is the Windows folder",
+         [](SimWindows& w) {
+             w.registry.SetString(HKLM, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                                  "C:\\WINDOWS");
+             TSetupControl settings;
+             settings.TargetPath = "%";
+             w.SetSettingsResource(settings);
+         },
+         SetupExitCode::DestinationNotMade, "Failed: the destination \"C:\\WINDOWS\" is the Windows folder"},
         {"settings that cannot be read",
          [](SimWindows& w) { w.resources.Add(kSetupSettingsResourceType, kSetupSettingsResourceName, {'x', '=', '1'}); },
          SetupExitCode::Failed, "Failed: Setup settings"},
@@ -162,7 +171,9 @@ TEST(UnattendedSetup, TheAccountTellsEachStepAndEachFile) {
 }
 
 TEST(UnattendedSetup, ARefusedCommandLineChangesNothingAndShowsABoxOnlyWithoutS) {
-    for (const char* arguments : {"/S /X", "/S /D=Quill", "/S /DIR=..\\Quill", "/S /LOG", "/X", "/D=Quill"}) {
+    for (const char* arguments : {"/S /X", "/S /D=Quill", "/S /DIR=..\\Quill", "/S /LOG", "/X", "/D=Quill",
+                                  // The Windows folder: the uninstaller would refuse its log.
+                                  "/S /D=C:\\WINDOWS", "/S /D=c:\\windows\\", "/S /DIR=C:/Windows", "/D=C:\\Windows"}) {
         SCOPED_TRACE(arguments);
         SimWindows windows;
         const bool silent = std::string(arguments).starts_with("/S");
@@ -207,6 +218,54 @@ TEST(UnattendedSetup, HelpGoesToTheConsoleOrIntoABox) {
     EXPECT_FALSE(windows.fs.DirectoryExists("C:\\Program Files\\Norvane"));
 }
 
+// The uninstaller's quiet run of command's log.
+UninstallStatus QuietUninstall(SimWindows& windows, const UninstallCommand& command) {
+    sim::SimRemoval removal{windows.registry, windows.fs};
+    UninstallServices services{windows.fs, windows.registry, removal, windows.dialogs};
+    return RunUninstall(services, command.logPath, UninstallMode::Quiet);
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// What an installation and its uninstall leave of files: those there before, and the uninstaller.
+std::vector<std::string> WithTheUninstaller(std::vector<std::string> files) {
+    files.push_back("C:\\WINDOWS\\unnorv.exe");
+    return Sorted(files);
+}
+
+// However the product or the command line spells the destination, the installation's log and uninstall
+// entry name it plainly, so that the uninstaller can remove it again.
+TEST(UnattendedSetup, WhateverTheSpellingOfTheDestinationTheInstallationCanBeUninstalled) {
+    const struct {
+        const char* targetPath;  // the product's default destination
+        const char* arguments;
+        const char* folder;      // where it is installed
+    } cases[] = {
+        {"%\\Kelmar\\Norvane\\", "/S", "C:\\Program Files\\Kelmar\\Norvane"},
+        {"%\\Norvane", "/S /D=C:/Apps/Quill/", "C:\\Apps\\Quill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        SimWindows windows;
+        TSetupControl settings;
+        settings.TargetPath = c.targetPath;
+        windows.SetSettingsResource(settings);
+        const auto filesBefore = windows.fs.AllFiles();
+        ASSERT_EQ(RunSetup(windows, c.arguments), SetupExitCode::Success);
+        const std::string log = std::string(c.folder) + "\\install.log";
+        EXPECT_EQ(windows.registry.GetString(HKLM, kUninstallKey, "UninstallString"),
+                  "\"C:\\WINDOWS\\unnorv.exe\" " + log);
+
+        const auto quiet = windows.registry.GetString(HKLM, kUninstallKey, "QuietUninstallString");
+        EXPECT_EQ(QuietUninstall(windows, ParseUninstallCommandLine(quiet.value_or(""))), UninstallStatus::Removed);
+        EXPECT_EQ(Sorted(windows.fs.AllFiles()), WithTheUninstaller(filesBefore));
+        EXPECT_FALSE(windows.fs.DirectoryExists(c.folder));
+    }
+}
+
 // A setup with a settings resource also writes the quiet uninstall command into its uninstall entry; the
 // bare stub does not. The quiet command removes everything again without a box.
 TEST(UnattendedSetup, QuietUninstallStringOnlyWithASettingsResourceAndItRemovesWithoutABox) {
@@ -229,16 +288,9 @@ TEST(UnattendedSetup, QuietUninstallStringOnlyWithASettingsResourceAndItRemovesW
 
     const UninstallCommand command = ParseUninstallCommandLine(quiet.value_or(""));
     ASSERT_TRUE(command.quiet);
-    sim::SimRemoval removal{built.registry, built.fs};
-    UninstallServices services{built.fs, built.registry, removal, built.dialogs};
-    EXPECT_EQ(RunUninstall(services, command.logPath, UninstallMode::Quiet), UninstallStatus::Removed);
+    EXPECT_EQ(QuietUninstall(built, command), UninstallStatus::Removed);
     EXPECT_TRUE(built.dialogs.Shown().empty());
-    auto expected = filesBefore;
-    expected.push_back("C:\\WINDOWS\\unnorv.exe");
-    std::sort(expected.begin(), expected.end());
-    auto after = built.fs.AllFiles();
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(after, expected);
+    EXPECT_EQ(Sorted(built.fs.AllFiles()), WithTheUninstaller(filesBefore));
     EXPECT_FALSE(built.fs.DirectoryExists("C:\\Other Place\\Quill"));
     EXPECT_FALSE(built.registry.KeyExists(HKLM, kUninstallKey));
 }

@@ -2,6 +2,8 @@
 // the questions of the path page, Browse, the layout, and Cancel on each page.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/SimWindows.h"
 
 namespace sp::test {
@@ -149,6 +151,84 @@ TEST_F(Wizard, BrowseTakesThePickedDirectoryAndCancelKeepsTheOldOne) {
     windows.Install({ModalAnswer::Yes, ModalAnswer::No, ModalAnswer::No});
     EXPECT_EQ(W().DestDir, "C:\\Apps\\Norvane\\");
     EXPECT_TRUE(windows.fs.FileExists("C:\\Apps\\Norvane\\install.log"));
+}
+
+std::vector<std::string> RegistryDump(const SimWindows& windows) {
+    std::vector<std::string> lines;
+    for (const auto& entry : windows.registry.ReadBack())
+        lines.push_back(entry.keyPath + "|" + entry.name + "=" + entry.value.data);
+    return lines;
+}
+
+// A destination the uninstaller would not act on (a drive's root, the Windows folder) is refused on the
+// path page with a box, before the directory and backup questions and before anything is made: the
+// wizard stays on the page.
+TEST(WizardDestination, ADriveRootOrTheWindowsFolderIsRefusedBeforeAnythingIsMade) {
+    const struct {
+        const char* name;
+        std::function<void(SimWindows&)> arrange;  // before the start
+        std::function<void(SimWindows&)> choose;   // on the path page
+        const char* boxHas;
+    } cases[] = {
+        {"the root that Browse proposes to a setup started from a drive's root",
+         [](SimWindows& w) {
+             // The default's parent is missing, so the list opens at the program's folder, which is the
+             // current directory already: the path box keeps it bare.
+             w.fs.AddDrive('E');
+             w.environment.SetModuleFileName("E:\\SETUP.EXE");
+             w.environment.ChangeCurrentDirectory("E:\\");
+             TSetupControl settings;
+             settings.TargetPath = "%\\Kelmar\\Norvane";
+             w.SetSettingsResource(settings);
+         },
+         [](SimWindows& w) {
+             w.loop.QueueInput([&w] { w.Wizard().Browser.Dialog()->PressEnter(); });
+             w.Press(w.Wizard().Button1);
+             EXPECT_EQ(w.Wizard().lblDestPath.DirName(), "E:\\");
+         },
+         "the destination \"E:\\\" is the root of a drive"},
+        {"the Windows folder handed to the wizard", [](SimWindows& w) { w.commandLine.destination = "c:\\windows\\"; },
+         [](SimWindows&) {}, "the destination \"c:\\windows\\\" is the Windows folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimWindows windows;
+        c.arrange(windows);
+        windows.StartSetup();
+        windows.Press(windows.Wizard().btnNext);
+        c.choose(windows);
+        const auto files = windows.fs.AllFiles();
+        const auto registry = RegistryDump(windows);
+        windows.dialogs.Answer(ModalAnswer::Ok);
+        windows.Press(windows.Wizard().btnNext);
+
+        ASSERT_EQ(windows.dialogs.Shown().size(), 1u);
+        EXPECT_EQ(windows.dialogs.Shown()[0].request.kind, MessageKind::Error);
+        EXPECT_NE(windows.dialogs.Texts()[0].find(c.boxHas), std::string::npos) << windows.dialogs.Texts()[0];
+        EXPECT_EQ(windows.Main().WizardState, 2);
+        EXPECT_TRUE(windows.Wizard().Visible());
+        EXPECT_TRUE(windows.Wizard().pnlPath.Showing());
+        EXPECT_FALSE(windows.Copy().Visible());
+        EXPECT_EQ(windows.fs.AllFiles(), files);
+        EXPECT_EQ(RegistryDump(windows), registry);
+    }
+}
+
+// A default destination with a trailing backslash is installed under its plain name: the log's paths and
+// the uninstall command name the folder as the uninstaller reads it.
+TEST_F(Wizard, ADefaultDestinationWithATrailingBackslashIsInstalledUnderItsPlainName) {
+    TSetupControl settings;
+    settings.TargetPath = "%\\Kelmar\\Norvane\\";
+    windows.SetSettingsResource(settings);
+    windows.StartSetup();
+    windows.Install({ModalAnswer::Yes, ModalAnswer::No, ModalAnswer::No});
+    EXPECT_EQ(windows.dialogs.Texts()[0],
+              "The directory: \r\rC:\\Program Files\\Kelmar\\Norvane\r\r does not exist.  Do you want to create it ? ");
+    EXPECT_EQ(W().DestDir, "C:\\Program Files\\Kelmar\\Norvane\\");
+    EXPECT_EQ(windows.registry.GetString(RegistryRoot::LocalMachine,
+                                         "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane",
+                                         "UninstallString"),
+              "\"C:\\WINDOWS\\unnorv.exe\" C:\\Program Files\\Kelmar\\Norvane\\install.log");
 }
 
 TEST_F(Wizard, CancelOnTheFinishPageAsksAndYesEndsWithoutTheFinishActions) {

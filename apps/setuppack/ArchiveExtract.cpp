@@ -61,16 +61,15 @@ fs::path BelowTarget(const std::string& fileName) {
 
 // An archive holds no symbolic links, but the target may: one that the folders of an entry's name pass
 // through and that leads outside the target (at once or through other links) would have the entry
-// written there. One that stays inside is followed. Folders not there yet are made as real folders.
-// `root` is the target with every link resolved.
+// written there; on Windows a directory junction as well. One that stays inside is followed. Folders not
+// there yet are made as real folders. `root` is the target with every link resolved.
 void CheckFoldersStayInside(const fs::path& target, const fs::path& root, const std::string& fileName,
                             const std::string& shown) {
     fs::path folder = target;
     for (const auto& part : BelowTarget(fileName).parent_path()) {
         folder /= part;
-        const fs::file_status status = fs::symlink_status(folder);
-        if (!fs::exists(status)) return;
-        if (fs::is_symlink(status) && !IsWithin(fs::weakly_canonical(folder), root))
+        if (!fs::exists(fs::symlink_status(folder))) return;
+        if (IsLink(folder) && !IsWithin(ResolvedPath(folder), root))
             throw CommandError("entry \"" + shown +
                                    "\" would be written outside the target directory, through the symbolic link \"" +
                                    Utf8Of(folder) + "\"",
@@ -104,7 +103,7 @@ EntryList CheckedEntries(TCompress& comp, ArchiveInput& input, const ExtractOpti
                          std::vector<CheckedEntry>& checked) {
     const ArchiveNameText names(options.codePage);
     const fs::path target = FsPath(options.directory);
-    const fs::path root = fs::weakly_canonical(target);
+    const fs::path root = ResolvedPath(target);
     auto stream = input.Open();
     EntryList entries;
     comp.ListArchive(*stream, entries);

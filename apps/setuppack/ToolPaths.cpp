@@ -2,10 +2,42 @@
 
 #include "base/Exception.h"
 #ifdef _WIN32
+#include <memory>
+
 #include "platform/win32/Win32AnsiText.h"
+#include "platform/win32/Win32Api.h"
 #endif
 
 namespace sp {
+
+#ifdef _WIN32
+namespace {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// The path the system gives the open file, every junction and link on the way resolved, without the
+// "\\?\" that it puts before it; "" when it cannot tell.
+std::wstring FinalPath(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, FILE_NAME_NORMALIZED);
+    if (length >= path.size()) {
+        path.resize(length);
+        length = GetFinalPathNameByHandleW(handle, path.data(), length, FILE_NAME_NORMALIZED);
+    }
+    if (length == 0 || length >= path.size()) return {};
+    path.resize(length);
+    if (path.starts_with(L"\\\\?\\UNC\\")) return L"\\" + path.substr(7);
+    if (path.starts_with(L"\\\\?\\")) return path.substr(4);
+    return path;
+}
+
+}  // namespace
+#endif
 
 std::filesystem::path FsPath(const std::string& toolPath) {
 #ifdef _WIN32
@@ -32,6 +64,28 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
 std::string Utf8Of(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+bool IsLink(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+#else
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path));
+#endif
+}
+
+std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const UniqueHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (file.get() != INVALID_HANDLE_VALUE) {
+        const std::wstring resolved = FinalPath(file.get());
+        if (!resolved.empty()) return std::filesystem::path(resolved);
+    }
+#endif
+    return std::filesystem::weakly_canonical(path);
 }
 
 }  // namespace sp

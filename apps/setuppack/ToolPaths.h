@@ -18,4 +18,11 @@ std::filesystem::path PathFromUtf8(const std::string& utf8);
 // The path as UTF-8 (on Linux its bytes, whatever they are).
 std::string Utf8Of(const std::filesystem::path& path);
 
+// Whether what is at the path leads elsewhere: a symbolic link; on Windows any reparse point (a directory
+// junction, a directory symbolic link), which MinGW's std::filesystem takes for a plain folder.
+bool IsLink(const std::filesystem::path& path);
+// The path with every link on its way resolved, as far as it exists. On Windows an existing path is
+// resolved by the system, which follows junctions (MinGW's weakly_canonical leaves them as they stand).
+std::filesystem::path ResolvedPath(const std::filesystem::path& path);
+
 }  // namespace sp

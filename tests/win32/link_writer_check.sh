@@ -5,32 +5,12 @@
 # Without the program's path it is built with the win64 preset into WORK_DIR/build.
 # Exits 77 (skipped) when Wine, the MinGW compiler or lnkinfo is missing.
 set -euo pipefail
-src=$(cd "$1" && pwd)
-work=$2
-exe=${3:-}
-wine=/usr/lib/wine/wine64
-
-skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
-[ -x "$wine" ] || skip "no $wine"
+# shellcheck source-path=SCRIPTDIR source=wine_check.bash
+source "$(dirname "${BASH_SOURCE[0]}")/wine_check.bash"
+wine_check_init "$@"
 command -v lnkinfo >/dev/null || skip "no lnkinfo"
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-
-if [ -z "$exe" ]; then
-  command -v x86_64-w64-mingw32-g++-win32 >/dev/null || skip "no x86_64-w64-mingw32-g++-win32"
-  (cd "$src" && cmake --preset win64 -B "$work/build" >"$work/configure.log" 2>&1) ||
-    { cat "$work/configure.log"; fail "configure"; }
-  cmake --build "$work/build" --target link_writer_check -j2 >"$work/build.log" 2>&1 ||
-    { tail -40 "$work/build.log"; fail "build"; }
-  exe=$work/build/bin/link_writer_check.exe
-fi
-[ -f "$exe" ] || fail "no $exe"
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$WINEPREFIX"
-stop_wine() { "${wine%/*}/wineserver" -k >/dev/null 2>&1 || true; }
-trap stop_wine EXIT
+wine_check_program link_writer_check x86_64-w64-mingw32-g++-win32
+wine_check_prefix
 run() {
   if [ -n "${DISPLAY:-}" ]; then "$wine" "$@"; else xvfb-run -a "$wine" "$@"; fi
 }

@@ -10,32 +10,11 @@
 # Without the program's path it is built with the win64 preset into WORK_DIR/build.
 # Exits 77 (skipped) when Wine or the MinGW compiler is missing.
 set -euo pipefail
-src=$(cd "$1" && pwd)
-work=$2
-exe=${3:-}
-wine=/usr/lib/wine/wine64
-
-skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
-[ -x "$wine" ] || skip "no $wine"
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-
-if [ -z "$exe" ]; then
-  command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "no x86_64-w64-mingw32-g++-posix"
-  (cd "$src" && cmake --preset win64 -B "$work/build" >"$work/configure.log" 2>&1) ||
-    { cat "$work/configure.log"; fail "configure"; }
-  cmake --build "$work/build" --target setuppack -j2 >"$work/build.log" 2>&1 ||
-    { tail -40 "$work/build.log"; fail "build"; }
-  exe=$work/build/bin/setuppack.exe
-fi
-[ -f "$exe" ] || fail "no $exe"
-exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$WINEPREFIX"
-stop_wine() { "${wine%/*}/wineserver" -k >/dev/null 2>&1 || true; }
-trap stop_wine EXIT
+# shellcheck source-path=SCRIPTDIR source=wine_check.bash
+source "$(dirname "${BASH_SOURCE[0]}")/wine_check.bash"
+wine_check_init "$@"
+wine_check_program setuppack x86_64-w64-mingw32-g++-posix
+wine_check_prefix
 "$wine" wineboot -i >"$work/wineboot.log" 2>&1 </dev/null || { cat "$work/wineboot.log"; fail "wineboot"; }
 
 # tool NAME ARGS...: setuppack.exe with ARGS; its output in WORK_DIR/NAME.out; its status in $status.

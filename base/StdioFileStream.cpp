@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <io.h>
-#include <sys/stat.h>
 #else
 #include <unistd.h>
 #endif
@@ -40,10 +40,23 @@ std::FILE* CreateNewFile(const std::string& path) {
     return file;
 }
 
+// Opens an existing file for reading. A directory opens on some systems and fails each read: it is
+// refused here, with the system's own words for it.
+std::FILE* OpenForReading(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    struct stat info {};
+    if (file != nullptr && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
 }  // namespace
 
 StdioFileStream::StdioFileStream(const std::string& path, Mode mode, const std::string& shownPath)
-    : file_(mode == Mode::Read ? std::fopen(path.c_str(), "rb") : CreateNewFile(path)),
+    : file_(mode == Mode::Read ? OpenForReading(path) : CreateNewFile(path)),
       owned_(true),
       shown_("\"" + (shownPath.empty() ? path : shownPath) + "\"") {
     if (file_ == nullptr)

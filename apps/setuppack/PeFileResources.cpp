@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "base/PlatformErrors.h"
 #include "pe/PeResources.h"
@@ -10,15 +11,14 @@
 namespace sp {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw EInOutError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw EInOutError("Cannot open file \"" + path + "\". " + std::strerror(errno));
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) throw EInOutError("Cannot read file \"" + path + "\"");
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    // A directory opens on some systems, and its first read fails with the reason.
+    if (std::ferror(file.get()) != 0) throw EInOutError("Cannot read file \"" + path + "\". " + std::strerror(errno));
     return bytes;
 }
 

@@ -116,6 +116,13 @@ patch rooted.arc $((21 + 25)) '\\'
 expect nz 'pass --allow-rooted' extract -C ro rooted.arc
 [ -z "$(ls ro 2>/dev/null)" ] || fail "rooted entry written"
 
+# A folder where a file is read is named as one.
+mkdir -p folder.arc
+expect 1 'Cannot read file "folder.arc". Is a directory' list folder.arc
+expect 1 'Cannot open file "folder.arc". Is a directory' encode -m lzh folder.arc out.bin
+expect 1 'Cannot open file "folder.arc". Is a directory' decode -m lzh -s 10 folder.arc out.bin
+[ ! -e out.bin ] || fail "output written from a folder"
+
 # create: a missing input leaves no archive and no temporary file behind; an existing archive survives,
 # also when it is named among the inputs.
 cp good.arc keep.arc

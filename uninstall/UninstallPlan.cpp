@@ -66,7 +66,6 @@ void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, Uninsta
         if (command && SameTextAscii(LogPathFromCommandLine(*command), plan.logPath)) {
             if (plan.uninstallKey) continue;
             plan.uninstallKey = key;
-            plan.view = view;
             KeepUninstallValues(registry, key, plan);
         } else if (!plan.foreignEntry) {
             plan.foreignEntry = ForeignEntry{key, command.value_or("")};
@@ -165,7 +164,7 @@ void PlanAppPathKeys(const LoggedInstallation& log, Registry& registry, Uninstal
     NameSet found;
     const auto consider = [&](const std::string& name, const auto& namesThisInstallation) {
         if (found.count(NameKey(name)) != 0) return;
-        const RegistryKeyName key{RegistryRoot::LocalMachine, kAppPathsKeyPrefix + name, plan.view};
+        const RegistryKeyName key{RegistryRoot::LocalMachine, kAppPathsKeyPrefix + name, plan.KeysView()};
         const auto value = StringValue(registry, key, "");
         if (!value || !namesThisInstallation(NameKey(*value))) return;
         found.insert(NameKey(name));
@@ -191,7 +190,7 @@ bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry, 
     if (std::none_of(log.registryKeys.begin(), log.registryKeys.end(),
                      [](const std::string& key) { return SameTextAscii(key, kFtpOpenCommandKey); }))
         return false;
-    const auto command = StringValue(registry, {RegistryRoot::ClassesRoot, kFtpOpenCommandKey, plan.view}, "");
+    const auto command = StringValue(registry, {RegistryRoot::ClassesRoot, kFtpOpenCommandKey, plan.KeysView()}, "");
     if (!command) return false;
     const std::string upper = AsciiUpper(*command);
     for (const auto& program : CopiedPrograms(log, plan))

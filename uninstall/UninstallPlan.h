@@ -71,7 +71,6 @@ struct UninstallPlan {
     std::vector<std::pair<std::string, std::string>> uninstallStrings;
     std::vector<std::pair<std::string, uint32_t>> uninstallNumbers;
     std::optional<ForeignEntry> foreignEntry;     // an entry of that name that names another log
-    RegistryView view = RegistryView::Own;        // the registry view of the installation's keys
     bool appNameIsKeyName = true;                 // "AppName: " is a single key name
     bool ftpHandlerLeft = false;  // the ftp protocol still starts a program of this installation
     // Every "Copy: " path lies outside the log's folder, where the setup writes them all: the log does not
@@ -79,6 +78,9 @@ struct UninstallPlan {
     // as a short name or another drive letter). A few such paths in a log that otherwise does are refused
     // one by one.
     bool copiesElsewhere = false;
+
+    // The registry view of the installation's keys: that of its uninstall entry, else the program's own.
+    RegistryView KeysView() const { return uninstallKey ? uninstallKey->view : RegistryView::Own; }
 };
 
 // The folder that holds the log, without a trailing backslash: the plan's directory.

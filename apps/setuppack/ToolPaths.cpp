@@ -2,23 +2,15 @@
 
 #include "base/Exception.h"
 #ifdef _WIN32
-#include <memory>
-
 #include "platform/win32/Win32AnsiText.h"
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Handle.h"
 #endif
 
 namespace sp {
 
 #ifdef _WIN32
 namespace {
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const {
-        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 // The path the system gives the open file, every junction and link on the way resolved, without the
 // "\\?\" that it puts before it; "" when it cannot tell.
@@ -77,11 +69,11 @@ bool IsLink(const std::filesystem::path& path) {
 
 std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
 #ifdef _WIN32
-    const UniqueHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (file.get() != INVALID_HANDLE_VALUE) {
-        const std::wstring resolved = FinalPath(file.get());
+    const Win32Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (file.Valid()) {
+        const std::wstring resolved = FinalPath(file.Get());
         if (!resolved.empty()) return std::filesystem::path(resolved);
     }
 #endif

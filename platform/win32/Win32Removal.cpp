@@ -3,25 +3,11 @@
 #include "platform/FileSystem.h"
 #include "platform/win32/Win32AnsiText.h"
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32RegistryRoot.h"
 
 namespace sp {
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (Valid()) CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -61,8 +47,8 @@ struct ResolvedFolder {
 };
 
 ResolvedFolder ResolveFolder(const std::string& base) {
-    const Handle folder(CreateFileA(base.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Win32Handle folder(CreateFileA(base.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder.Valid()) return {"", OpenFailure()};
     FILE_BASIC_INFO info{};
     if (!GetFileInformationByHandleEx(folder.Get(), FileBasicInfo, &info, sizeof info) ||
@@ -82,9 +68,9 @@ RemovalResult RemoveThroughHandle(const std::string& base, const std::optional<s
     if (resolved.path.empty()) return resolved.failure;
     const std::string& baseFinal = resolved.path;
     const std::string path = relative.empty() ? base : base + "\\" + relative;
-    const Handle target(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                    nullptr));
+    const Win32Handle target(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                         kShareAll, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!target.Valid()) return OpenFailure();
 
     FILE_BASIC_INFO info{};

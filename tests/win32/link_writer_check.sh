@@ -7,10 +7,8 @@
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=wine_check.bash
 source "$(dirname "${BASH_SOURCE[0]}")/wine_check.bash"
-wine_check_init "$@"
 command -v lnkinfo >/dev/null || skip "no lnkinfo"
-wine_check_program link_writer_check x86_64-w64-mingw32-g++-win32
-wine_check_prefix
+wine_check_start link_writer_check x86_64-w64-mingw32-g++-win32 "$@"
 run() {
   if [ -n "${DISPLAY:-}" ]; then "$wine" "$@"; else xvfb-run -a "$wine" "$@"; fi
 }

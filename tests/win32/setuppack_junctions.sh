@@ -12,22 +12,9 @@
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=wine_check.bash
 source "$(dirname "${BASH_SOURCE[0]}")/wine_check.bash"
-wine_check_init "$@"
-wine_check_program setuppack x86_64-w64-mingw32-g++-posix
-wine_check_prefix
-"$wine" wineboot -i >"$work/wineboot.log" 2>&1 </dev/null || { cat "$work/wineboot.log"; fail "wineboot"; }
+wine_check_start setuppack x86_64-w64-mingw32-g++-posix "$@"
+wine_check_boot
 
-# tool NAME ARGS...: setuppack.exe with ARGS; its output in WORK_DIR/NAME.out; its status in $status.
-tool() {
-  local name=$1
-  shift
-  set +e
-  (cd "$work" && "$wine" "$exe" "$@" >"$work/$name.raw" 2>&1 </dev/null)
-  status=$?
-  set -e
-  tr -d '\r' <"$work/$name.raw" >"$work/$name.out"
-  sed "s/^/    $name: /" "$work/$name.out"
-}
 # junction LINK FOLDER: LINK leads to FOLDER (a path relative to LINK's folder), and Wine says that LINK
 # is a reparse point ("l" among the attributes cmd's %~a shows).
 junction() {

@@ -10,25 +10,13 @@
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=wine_check.bash
 source "$(dirname "${BASH_SOURCE[0]}")/wine_check.bash"
-wine_check_init "$@"
-wine_check_program setuppack x86_64-w64-mingw32-g++-posix
-wine_check_prefix
-"$wine" wineboot -i >"$work/wineboot.log" 2>&1 </dev/null || { cat "$work/wineboot.log"; fail "wineboot"; }
+wine_check_start setuppack x86_64-w64-mingw32-g++-posix "$@"
+wine_check_boot
 "$wine" reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP >"$work/acp.txt" 2>&1 </dev/null || true
 grep -q 'ACP.*1252' "$work/acp.txt" || skip "the prefix's ANSI code page is not 1252: $(tr -d '\r' <"$work/acp.txt")"
 
-# tool NAME ARGS...: setuppack.exe with ARGS; its output, read as 1252, in WORK_DIR/NAME.out; its status
-# in $status.
-tool() {
-  local name=$1
-  shift
-  set +e
-  (cd "$work" && "$wine" "$exe" "$@" >"$work/$name.raw" 2>&1 </dev/null)
-  status=$?
-  set -e
-  iconv -f CP1252 -t UTF-8 "$work/$name.raw" | tr -d '\r' >"$work/$name.out"
-  sed "s/^/    $name: /" "$work/$name.out"
-}
+# setuppack.exe's output is read as 1252 (see tool in wine_check.bash).
+tool_text=(iconv -f CP1252 -t UTF-8)
 holds() { LC_ALL=C grep -qaF -- "$(printf "$2")" "$1"; }
 cd "$work"
 rm -rf west nordic out-*

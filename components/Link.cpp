@@ -33,6 +33,11 @@ void TLink::ForceDirectories(const std::string& path) {
 }
 
 std::string TLink::CreateLink() {
+    bool saved = false;
+    return CreateLink(saved);
+}
+
+std::string TLink::CreateLink(bool& saved) {
     const std::string folder = ResolveLinkFolder();
 
     TLinkData data;
@@ -44,7 +49,7 @@ std::string TLink::CreateLink() {
 
     if (!fileSystem_.DirectoryExists(folder)) ForceDirectories(folder);
     const std::string linkPath = folder + Description + ".lnk";
-    shellLinks_.WriteShellLink(linkPath, data);
+    saved = !StatusFailed(shellLinks_.WriteShellLink(linkPath, data));
     return linkPath;
 }
 

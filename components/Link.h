@@ -28,6 +28,9 @@ public:
     // Writes the link for the current properties and returns the link file's full path. Raises
     // ERegistryException when the shell folder is not listed; a failed write is not reported.
     std::string CreateLink();
+    // The same, and saved says whether the shell wrote the link file (it does not when a read-only file
+    // is in its place, or its folder cannot be made).
+    std::string CreateLink(bool& saved);
     // The path of the shell folder listed under the value name `name`, as the registry holds it.
     // Raises ERegistryException when the key cannot be opened or the value is missing or empty.
     std::string GetShellFolder(const std::string& name);

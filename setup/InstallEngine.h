@@ -72,7 +72,7 @@ private:
     const TSetupControl& settings_;
     const std::string& winDir_;
     InstallReport& report_;
-    std::vector<std::string> filesNotReplaced_;  // skipped by the expansion: in use or read-only
+    std::vector<std::string> filesNotReplaced_;  // skipped (in use, read-only), links the shell did not write
 };
 
 }  // namespace sp

@@ -20,7 +20,15 @@ void InstallEngine::CreateShortcuts(const std::string& DestDir) {
     for (const auto& link : links) {
         if (!link.wanted) continue;
         Shortcut.LinkFolder = link.folder;
-        WriteLog(kLogCreateFile, Shortcut.CreateLink());
+        // A link the shell did not write is not logged, or the uninstaller would delete the file in its
+        // place (a read-only link of the user's); the user hears of it with the files not replaced.
+        bool saved = false;
+        std::string path = Shortcut.CreateLink(saved);
+        if (saved) {
+            WriteLog(kLogCreateFile, path);
+        } else {
+            filesNotReplaced_.push_back(std::move(path));
+        }
     }
 }
 

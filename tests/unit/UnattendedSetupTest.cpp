@@ -266,6 +266,26 @@ TEST(UnattendedSetup, WhateverTheSpellingOfTheDestinationTheInstallationCanBeUni
     }
 }
 
+// A link the shell cannot write (here a read-only link of the user's in its place) is not logged: the
+// run ends as one that could not replace a file, says which, and the uninstaller leaves the user's file.
+TEST(UnattendedSetup, ALinkTheShellDidNotWriteIsNamedNotLoggedAndOutlivesTheUninstall) {
+    SimWindows windows;
+    const std::string usersLink = "C:\\WINDOWS\\Desktop\\Norvane.lnk";
+    windows.fs.PutFile(usersLink, "the user's own link", kFileAttributeReadOnly);
+    EXPECT_EQ(RunSetup(windows, "/S /LOG=" + kAccount), SetupExitCode::FilesNotReplaced);
+
+    const auto log = windows.Lines(kDest + "install.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "CreateFile: " + usersLink), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "CreateFile: C:\\WINDOWS\\SendTo\\Norvane.lnk"), 1);
+    const auto account = windows.Lines(kAccount);
+    EXPECT_EQ(std::count(account.begin(), account.end(), "Not replaced (in use or read-only): " + usersLink), 1);
+
+    const auto quiet = windows.registry.GetString(HKLM, kUninstallKey, "UninstallString");
+    EXPECT_EQ(QuietUninstall(windows, ParseUninstallCommandLine(quiet.value_or(""))), UninstallStatus::Removed);
+    EXPECT_EQ(windows.Text(usersLink), "the user's own link");
+    EXPECT_FALSE(windows.fs.FileExists("C:\\WINDOWS\\SendTo\\Norvane.lnk"));
+}
+
 // A setup with a settings resource also writes the quiet uninstall command into its uninstall entry; the
 // bare stub does not. The quiet command removes everything again without a box.
 TEST(UnattendedSetup, QuietUninstallStringOnlyWithASettingsResourceAndItRemovesWithoutABox) {

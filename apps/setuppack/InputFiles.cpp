@@ -59,11 +59,44 @@ bool IsExcluded(const fs::path& path, const std::string& exclude) {
     return !exclude.empty() && fs::equivalent(path, FsPath(exclude), error);
 }
 
+std::string KindOf(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::fifo: return "a named pipe";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        default: return "neither a file nor a folder";
+    }
+}
+
+Exception NotAFile(const fs::path& path, const std::string& what) {
+    return Exception("\"" + ToolPath(path) + "\" " + what);
+}
+
+// Whether what a folder holds at entry is a file to add (a link to a file included); a folder is walked
+// by the iterator. Anything else is refused rather than left out unseen: a link to a folder is not
+// followed (it may lead above the folder or round in a loop), and a link to nothing, a pipe, a socket or
+// a device has no bytes to pack.
+bool IsFileToAdd(const fs::directory_entry& entry) {
+    std::error_code error;
+    const fs::file_status own = entry.symlink_status(error);
+    if (error) throw NotAFile(entry.path(), "cannot be examined (" + error.message() + ")");
+    if (fs::is_directory(own)) return false;
+    if (fs::is_regular_file(own)) return true;
+    if (!fs::is_symlink(own)) throw NotAFile(entry.path(), "is " + KindOf(own.type()) + ", not a file");
+    const fs::file_status target = fs::status(entry.path(), error);
+    if (fs::is_regular_file(target)) return true;
+    if (target.type() == fs::file_type::not_found) throw NotAFile(entry.path(), "is a link to nothing");
+    if (error) throw NotAFile(entry.path(), "is a link that cannot be followed (" + error.message() + ")");
+    if (fs::is_directory(target)) throw NotAFile(entry.path(), "is a link to a folder, which is not followed");
+    throw NotAFile(entry.path(), "is a link to " + KindOf(target.type()) + ", not a file");
+}
+
 void AddDirectory(const fs::path& directory, const std::string& exclude, const CodePage& codePage,
                   std::vector<InputFile>& out) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::recursive_directory_iterator(directory))
-        if (entry.is_regular_file() && !IsExcluded(entry.path(), exclude)) found.push_back(entry.path());
+        if (IsFileToAdd(entry) && !IsExcluded(entry.path(), exclude)) found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     for (const auto& path : found) out.push_back(Input(path, path.lexically_relative(directory), codePage));
 }

@@ -14,8 +14,10 @@ struct ProductArchive {
 };
 
 // Packs files in order with method (an entry that would not shrink is stored), compressing with up to
-// `threads` threads (0: one per processor core). With `verbose`, prints each entry's method and sizes to
-// `log`. Raises Exception for a file too large for the format or one that cannot be read.
+// `threads` threads (0: one per processor core); empty files that would come after the last file with
+// bytes go just before it, where the setup still installs them. With `verbose`, prints each entry's
+// method and sizes to `log`. Raises Exception for a file too large for the format, one that cannot be
+// read, or files that are all empty.
 ProductArchive BuildProductArchive(const std::vector<InputFile>& files, uint8_t method, bool verbose, std::FILE* log,
                                     unsigned threads);
 

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -218,6 +225,53 @@ TEST_F(ArchiveVerbs, CreateRefusesTwoFilesThatWindowsTakesForOne) {
         std::ofstream(top / "two" / c.second) << "2";
         EXPECT_EQ(GatherFailure({(top / "one").string(), (top / "two").string()}), c.message) << c.first;
     }
+}
+
+// A folder's files go in, a link to a file too; anything else a folder holds is refused, naming it,
+// rather than left out of the archive unseen: a link to a folder (not followed, since it may lead above
+// the folder or round in a loop), a link to nothing, a loop of links, a named pipe, a socket.
+TEST_F(ArchiveVerbs, CreateRefusesWhatAFolderHoldsThatIsNoFile) {
+    const auto fifo = [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); };
+    const auto socket = [](const fs::path& at) {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(s, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(at.string().size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, at.c_str());
+        EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(s);
+    };
+    const auto link = [](const char* to) { return [to](const fs::path& at) { fs::create_symlink(to, at); }; };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string problem;
+    } cases[] = {
+        {"pipe", fifo, "is a named pipe, not a file"},
+        {"socket", socket, "is a socket, not a file"},
+        {"up", link(".."), "is a link to a folder, which is not followed"},
+        {"sub", link("real"), "is a link to a folder, which is not followed"},
+        {"gone", link("nothing-here"), "is a link to nothing"},
+        {"loop", link("loop"), "is a link that cannot be followed (Too many levels of symbolic links)"},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        const fs::path top = dir / ("f" + std::to_string(++folder));
+        fs::create_directories(top / "real");
+        std::ofstream(top / "real" / "file.txt") << "x";
+        c.make(top / c.name);
+        EXPECT_EQ(GatherFailure({top.string()}), "\"" + (top / c.name).string() + "\" " + c.problem) << c.name;
+    }
+
+    const fs::path top = dir / "linked";
+    fs::create_directories(top);
+    std::ofstream(dir / "target.txt") << "x";
+    fs::create_symlink(dir / "target.txt", top / "file.txt");
+    std::vector<InputFile> files;
+    ASSERT_NO_THROW(files = GatherInputFiles({top.string()}, "", CodePage()));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].entryName, "file.txt");
 }
 
 // The files below a folder, each with its bytes (a symbolic link as "-> " and where it points).

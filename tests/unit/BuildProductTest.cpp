@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "apps/setuppack/ArchiveVerbs.h"
 #include "apps/setuppack/BuildCommand.h"
 #include "apps/setuppack/IniLines.h"
 #include "apps/setuppack/PeFileResources.h"
@@ -409,6 +410,37 @@ TEST_F(BuildSetup, TheOutputIsNeverTheProductFile) {
         EXPECT_EQ(e.Message(), "the output \"" + product + "\" is the product file it is built from");
     }
     EXPECT_EQ(test::ReadFileBytes(product), productBytes);
+}
+
+// The setup stops expanding once the entries it has passed reach the archive's total size, so an empty
+// file after the last file with bytes would never be installed. Every file of the product is installed
+// whatever the order of its empty files; a product of nothing but empty files, of which a setup would
+// install none, is refused.
+TEST_F(BuildSetup, EveryFileIsInstalledAlsoEmptyFilesThatComeLast) {
+    Put("empty/first.txt", "");
+    Put("empty/second.txt", "");
+    Put("quill.ini", std::string(kSetup) + "[Files]\nSource=payload\nSource=bin/unnorv.exe\nSource=empty\n");
+    Build(stub);
+    ExtractOptions extract;
+    extract.archive = output;
+    extract.directory = (dir / "installed").string();
+    RunExtract(extract);
+    for (const char* name : {"Quill.exe", "docs/a.txt", "docs/guide.txt", "unnorv.exe", "first.txt", "second.txt"})
+        EXPECT_TRUE(fs::is_regular_file(dir / "installed" / name)) << name;
+    std::error_code error;
+    EXPECT_EQ(fs::file_size(dir / "installed" / "second.txt", error), 0u);
+
+    Put("void/Quill.exe", "");
+    Put("void/readme.txt", "");
+    Put("quill.ini", std::string(kSetup) + "[Files]\nSource=void\n");
+    fs::remove(output);
+    try {
+        Build(stub);
+        ADD_FAILURE() << "built a setup that installs nothing";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "the files of [Files] are all empty: a setup program installs none of them");
+    }
+    EXPECT_FALSE(fs::exists(output));
 }
 
 // A signed stub, and a signed setup built again over itself, give the bytes that the unsigned one gives:

@@ -1,7 +1,7 @@
 #pragma once
-// What the uninstaller asks of the platform beyond reading the registry and working with files: taking
-// a registry key away, and removing a file or an empty directory without being led elsewhere by a
-// junction or a symbolic link.
+// What the uninstaller asks of the platform beyond reading registry values and working with files: the
+// names of the keys below a key, taking a registry key away, and removing a file or an empty directory
+// without being led elsewhere by a junction or a symbolic link.
 //
 // Files and directories are named as a folder (`base`) and a path below it (`relative`, backslash
 // separated, no "." or ".." parts; empty for the folder itself). The object is opened through one handle
@@ -17,6 +17,7 @@
 // now is refused. A folder never held is resolved afresh at each call, so reparse points above it (the
 // system's own) do not matter.
 #include <string>
+#include <vector>
 
 #include "platform/Registry.h"
 
@@ -37,6 +38,8 @@ public:
     // text, compared without regard to case) are checked against it. Holding it again resolves it anew.
     // False when base cannot be resolved (missing, no rights); an earlier hold of it then stays.
     virtual bool HoldFolder(const std::string& base) = 0;
+    // The names of the keys directly below a key of the given view; none when it cannot be opened.
+    virtual std::vector<std::string> SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) = 0;
     // Deletes a key of the given view with its values. A key that has subkeys is not deleted. False on
     // failure (missing, subkeys, no rights).
     virtual bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) = 0;

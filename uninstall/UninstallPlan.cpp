@@ -198,6 +198,27 @@ bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry, 
     return false;
 }
 
+// The setup writes a "Copy: " line before it writes the file, and the file in place stays as it was until
+// the new one is complete. A log that ends with its copies (no "RegKey: " or "CreateFile: " line, no
+// closing line) stopped while the last of them was written: that file may still be the one that was there
+// before, another installation's or the user's, and is no file of this log.
+bool LastCopyMayBeUnmade(const LoggedInstallation& log) {
+    return !log.completed && log.registryKeys.empty() && log.createdFiles.empty() && !log.copied.empty();
+}
+
+UninstallPlan PlanLog(const LoggedInstallation& log, const std::string& logPath, Registry& registry) {
+    UninstallPlan plan;
+    plan.appName = log.appName;
+    plan.logPath = logPath;
+    plan.logComplete = log.completed;
+    plan.directory = LogFolder(logPath);
+    PlanUninstallKey(log, registry, plan);
+    PlanFiles(log, registry, plan);
+    PlanAppPathKeys(log, registry, plan);
+    plan.ftpHandlerLeft = FtpHandlerStartsProgram(log, registry, plan);
+    return plan;
+}
+
 }  // namespace
 
 std::string FullKeyName(const RegistryKeyName& key) {
@@ -223,16 +244,10 @@ std::string LogFolderRefusal(const std::string& logPath, const std::string& wind
 }
 
 UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& logPath, Registry& registry) {
-    UninstallPlan plan;
-    plan.appName = log.appName;
-    plan.logPath = logPath;
-    plan.logComplete = log.completed;
-    plan.directory = LogFolder(logPath);
-    PlanUninstallKey(log, registry, plan);
-    PlanFiles(log, registry, plan);
-    PlanAppPathKeys(log, registry, plan);
-    plan.ftpHandlerLeft = FtpHandlerStartsProgram(log, registry, plan);
-    return plan;
+    if (!LastCopyMayBeUnmade(log)) return PlanLog(log, logPath, registry);
+    LoggedInstallation made = log;
+    made.copied.pop_back();
+    return PlanLog(made, logPath, registry);
 }
 
 }  // namespace sp

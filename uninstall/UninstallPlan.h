@@ -94,7 +94,8 @@ std::string LogFolderRefusal(const std::string& logPath, const std::string& wind
 // Decides what to remove. Nothing is changed; the registry is only read. Takes time in proportion to the
 // number of lines of the log.
 // - Files: the "Copy: " and "CreateFile: " paths, compared without regard to case, the log itself left
-//   to the end of the run.
+//   to the end of the run. In a log that ends with its copies, the last copy is left out: the run stopped
+//   while it wrote that file, which may still be the one that was in its place before.
 // - Application-path keys: the key that a "RegKey: " line names under App Paths, and the App Paths key of
 //   each copied ".exe" file; each one only when its default value names a file of this installation, so
 //   that a key another installation owns now is left alone.

@@ -17,6 +17,7 @@ struct UninstallOutcome {
     std::vector<std::string> notRemoved;     // files, keys and folders of the installation that could not be removed
     std::vector<RefusedPath> refused;        // log paths left alone, with the reason
     std::optional<ForeignEntry> foreignEntry;  // the entry "AppName: " names belongs to another log: left alone
+    std::vector<RegistryKeyName> otherProductsEntries;  // entries of other names that name this log: left alone
     bool appNameNoKeyName = false;           // "AppName: " could stand for more than one key: no entry touched
     std::vector<std::string> keptFolders;    // folders of the installation that still hold other things
     bool logIncomplete = false;              // the log lacks its last line: files of an earlier run may be left

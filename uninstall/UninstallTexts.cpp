@@ -57,6 +57,12 @@ std::string RefusedText(const std::string& appName, const std::string& directory
                 " was left alone because it belongs to another installation";
         text += outcome.foreignEntry->command.empty() ? "." : ": it runs\n    " + outcome.foreignEntry->command;
     }
+    if (!outcome.otherProductsEntries.empty()) {
+        std::vector<std::string> keys;
+        for (const auto& key : outcome.otherProductsEntries) keys.push_back(FullKeyName(key));
+        text += "\n\nThese uninstall entries of other products name this install log too; they were left alone:" +
+                ItemList(keys);
+    }
     if (outcome.appNameNoKeyName)
         text += "\n\nNo uninstall entry was removed: the product name in the install log is not a valid entry "
                 "name:\n    " + appName;
@@ -110,8 +116,14 @@ std::string LogFolderRefusedText(const std::string& logPath, const std::string& 
            "\n\nSetup never installs a product there, so the uninstaller will not act on this log." + kNothingChanged;
 }
 
-std::string ConfirmRemovalText(const std::string& appName) {
-    return "Remove " + appName + " and all of its components?";
+std::string ConfirmRemovalText(const std::string& appName, const std::vector<std::string>& otherProducts) {
+    std::string text = "Remove " + appName + " and all of its components?";
+    if (!otherProducts.empty())
+        text += "\n\nThese uninstall entries of other products name this install log too:" + ItemList(otherProducts) +
+                "\n" + appName +
+                " was installed into their folder later, and its install log took the place of theirs. Only what "
+                "this log names is removed; those entries, and the files the log does not name, are left.";
+    return text;
 }
 
 std::string SummaryText(const std::string& appName, const std::string& directory, const UninstallOutcome& outcome) {

@@ -1,6 +1,7 @@
 #pragma once
 // The texts the uninstaller shows.
 #include <string>
+#include <vector>
 
 #include "uninstall/UninstallRun.h"
 
@@ -24,7 +25,8 @@ std::string NotAnInstallLogText(const std::string& logPath);
 std::string LogFolderUnresolvedText(const std::string& directory);
 // The log lies in a folder the uninstaller will not act on; place says which ("the Windows folder").
 std::string LogFolderRefusedText(const std::string& logPath, const std::string& place);
-std::string ConfirmRemovalText(const std::string& appName);
+// The question; otherProducts are the names of other products' uninstall entries that name this log.
+std::string ConfirmRemovalText(const std::string& appName, const std::vector<std::string>& otherProducts = {});
 // The final message: what was removed, what could not be, what was left on purpose and why. directory is
 // the installation's folder.
 std::string SummaryText(const std::string& appName, const std::string& directory, const UninstallOutcome& outcome);

@@ -5,6 +5,7 @@
 #include "base/Exception.h"
 #include "uninstall/InstallLogReader.h"
 #include "uninstall/PlainPath.h"
+#include "uninstall/SharedLog.h"
 #include "uninstall/UninstallPlan.h"
 #include "uninstall/UninstallRun.h"
 #include "uninstall/UninstallTexts.h"
@@ -45,13 +46,15 @@ private:
 };
 
 UninstallStatus RemoveInstallation(UninstallServices& services, UninstallBoxes& boxes, const LoggedInstallation& log,
-                                   const std::string& logPath) {
+                                   const std::string& logPath, const std::vector<RegistryKeyName>& otherEntries) {
     const UninstallPlan plan = PlanUninstall(log, logPath, services.registry);
-    const UninstallOutcome outcome = CarryOut(plan, services.fileSystem, services.registry, services.removal);
+    UninstallOutcome outcome = CarryOut(plan, services.fileSystem, services.registry, services.removal);
+    outcome.otherProductsEntries = otherEntries;
     boxes.Show(SummaryText(log.appName, plan.directory, outcome),
                outcome.Complete() ? MessageKind::Information : MessageKind::Error, MessageButtons::Ok);
     if (!outcome.Complete()) return UninstallStatus::Incomplete;
-    const bool refusedAny = !outcome.refused.empty() || outcome.foreignEntry || outcome.appNameNoKeyName;
+    const bool refusedAny = !outcome.refused.empty() || outcome.foreignEntry || outcome.appNameNoKeyName ||
+                            !outcome.otherProductsEntries.empty();
     return refusedAny ? UninstallStatus::Refused : UninstallStatus::Removed;
 }
 
@@ -82,10 +85,15 @@ UninstallStatus RunUninstall(UninstallServices& services, const std::string& log
     if (!LooksLikeInstallLog(log)) return boxes.LogProblem(NotAnInstallLogText(logPath));
     boxes.NameProduct(log.appName);
 
-    if (boxes.Show(ConfirmRemovalText(log.appName), MessageKind::Confirmation, MessageButtons::YesNo) != ModalAnswer::Yes)
+    // Another product's entry names this log as well: its command is the same as this product's, so the
+    // uninstaller may have been started for either. Only the user can tell; unattended, nothing is done.
+    const auto otherEntries = OtherProductsEntries(services.registry, services.removal, log.appName, logPath);
+    if (!otherEntries.empty() && mode == UninstallMode::Quiet) return UninstallStatus::LogProblem;
+    if (boxes.Show(ConfirmRemovalText(log.appName, EntryNames(otherEntries)), MessageKind::Confirmation,
+                   MessageButtons::YesNo) != ModalAnswer::Yes)
         return UninstallStatus::Cancelled;
     try {
-        return RemoveInstallation(services, boxes, log, logPath);
+        return RemoveInstallation(services, boxes, log, logPath, otherEntries);
     } catch (const std::exception& error) {
         boxes.Show(StoppedText(boxes.Caption(), error.what()), MessageKind::Error, MessageButtons::Ok);
         return UninstallStatus::Incomplete;

@@ -33,7 +33,10 @@ enum class UninstallMode { Ask, Quiet };
 // Holds the log's folder where it is (Removal::HoldFolder), reads the log, asks "Remove <AppName> and all
 // of its components?", removes, and shows a summary. A missing, unreadable or foreign log, one in a
 // drive's root or the Windows folder, or one whose folder cannot be held, is reported in a box and
-// changes nothing. Closing the question without an answer counts as No.
+// changes nothing. When the uninstall entry of another product names the log too (that product was
+// installed in the folder first, and this log took the place of its own), the question says so and
+// that entry is left; unattended, such a log is not acted on (LogProblem, no box). Closing the question
+// without an answer counts as No.
 UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath,
                              UninstallMode mode = UninstallMode::Ask);
 

@@ -6,6 +6,10 @@ namespace sp::sim {
 
 bool FaultyRemoval::HoldFolder(const std::string& base) { return inner_.HoldFolder(base); }
 
+std::vector<std::string> FaultyRemoval::SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) {
+    return inner_.SubKeyNames(view, root, path);
+}
+
 bool FaultyRemoval::DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) {
     return !plan_.Fails(kFaultRegDelete, FaultKeyName(root, path)) && inner_.DeleteRegistryKey(view, root, path);
 }

@@ -14,8 +14,9 @@ class FaultyRemoval : public Removal {
 public:
     FaultyRemoval(Removal& inner, FaultPlan& plan) : inner_(inner), plan_(plan) {}
 
-    // A query: passed on, neither counted nor failed.
+    // Queries: passed on, neither counted nor failed.
     bool HoldFolder(const std::string& base) override;
+    std::vector<std::string> SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) override;
     // Counted as kFaultRegDelete, kFaultDelete and kFaultRemoveDirectory, the subject being the key or
     // base\relative. A failed call answers false or RemovalResult::Failed.
     bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override;

@@ -213,6 +213,13 @@ bool SimRegistry::HasSubkeys(RegistryRoot root, const std::string& path) const {
     return node && !node->children.empty();
 }
 
+std::vector<std::string> SimRegistry::SubkeyNames(RegistryRoot root, const std::string& path) const {
+    std::vector<std::string> names;
+    if (const auto node = Find(root, path))
+        for (const auto& [upper, child] : node->children) names.push_back(child->name);
+    return names;
+}
+
 std::optional<SimRegistryValue> SimRegistry::GetValue(RegistryRoot root, const std::string& path,
                                                       const std::string& name) const {
     const auto node = Find(root, path);

@@ -45,6 +45,8 @@ public:
     bool DeleteKey(RegistryRoot root, const std::string& path);
     bool KeyExists(RegistryRoot root, const std::string& path) const;
     bool HasSubkeys(RegistryRoot root, const std::string& path) const;
+    // The names of the keys directly below, as they were first created.
+    std::vector<std::string> SubkeyNames(RegistryRoot root, const std::string& path) const;
     std::optional<SimRegistryValue> GetValue(RegistryRoot root, const std::string& path,
                                              const std::string& name) const;
     // The text of a string value; nothing when missing or not a string.

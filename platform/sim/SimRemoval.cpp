@@ -15,6 +15,10 @@ std::optional<std::string> SimRemoval::Held(const std::string& base) const {
     return found->second;
 }
 
+std::vector<std::string> SimRemoval::SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) {
+    return registry_.SubkeyNames(root, registry_.KeyPathInView(view, root, path));
+}
+
 bool SimRemoval::DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) {
     // As the system's: a key with subkeys stays.
     const std::string key = registry_.KeyPathInView(view, root, path);

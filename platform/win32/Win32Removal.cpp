@@ -1,5 +1,8 @@
 #include "platform/win32/Win32Removal.h"
 
+#include <memory>
+#include <type_traits>
+
 #include "platform/FileSystem.h"
 #include "platform/win32/Win32AnsiText.h"
 #include "platform/win32/Win32Api.h"
@@ -10,6 +13,12 @@ namespace sp {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// An open registry key, closed when it goes.
+struct KeyCloser {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using OpenedKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
 // The path the handle's file really has ("C:\A\B"), every junction and link on the way resolved; "" when
 // the system cannot tell.
@@ -125,6 +134,24 @@ std::optional<std::string> Win32Removal::Held(const std::string& base) const {
     for (const auto& [held, path] : held_)
         if (held == key) return path;
     return std::nullopt;
+}
+
+std::vector<std::string> Win32Removal::SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(Win32RootKey(root), path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | Win32ViewAccess(view), &opened) !=
+        ERROR_SUCCESS)
+        return {};
+    const OpenedKey key(opened);
+    std::vector<std::string> names;
+    char name[512];  // the longest key name the system allows (255 characters, two bytes each at most)
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof name;
+        const LONG status = RegEnumKeyExA(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_MORE_DATA) continue;  // longer than any name the setup writes
+        if (status != ERROR_SUCCESS) break;
+        names.emplace_back(name, length);
+    }
+    return names;
 }
 
 // RegDeleteKeyExA refuses a key that has subkeys, which is what the uninstaller wants: it removes only

@@ -137,16 +137,27 @@ std::vector<HostileCase> HostileCases() {
           "the setup that wrote it stopped early",
           "These are still in the Norvane folder:\n    " + kDest + "Norvane.exe\n    " + kDest + "Norvane.hlp",
           "To remove Norvane completely, install it again and then remove it."}},
+        // The run stopped while it wrote the second file: that one may still be the file that was there.
         {"a log cut off after two copies",
          [](UninstallScene& s) {
              auto lines = FullLogLines();
              lines.resize(4);
              s.WriteLog(lines);
          },
-         UninstallStatus::Incomplete, {kDest + "README.TXT", kShortcuts[0]},
-         {kDest + "Norvane.exe", kDest + "Norvane.hlp"}, true, true,
-         {"Norvane was not installed completely", "2 files were removed.",
-          "These are still in the Norvane folder:\n    " + kDest + "norvane.ini\n    " + kDest + "README.TXT"}},
+         UninstallStatus::Incomplete, {kDest + "Norvane.hlp", kDest + "README.TXT", kShortcuts[0]},
+         {kDest + "Norvane.exe"}, true, true,
+         {"Norvane was not installed completely", "1 file was removed.",
+          "These are still in the Norvane folder:\n    " + kDest + "Norvane.hlp\n    " + kDest + "norvane.ini"}},
+        // It stopped after its copies, in the registry step: every file it names was written.
+        {"a log cut off after its copies and registry key",
+         [](UninstallScene& s) {
+             auto lines = FullLogLines();
+             lines.resize(8);
+             s.WriteLog(lines);
+         },
+         UninstallStatus::Incomplete, {kDest + "norvane.ini", kShortcuts[0]},
+         {kDest + "Norvane.exe", kDest + "whatsnew.txt"}, true, true,
+         {"Norvane was not installed completely", "5 files were removed."}},
     };
 }
 
@@ -399,6 +410,9 @@ class AfterFirstFileRemoved : public Removal {
 public:
     AfterFirstFileRemoved(Removal& inner, std::function<void()> then) : inner_(inner), then_(std::move(then)) {}
     bool HoldFolder(const std::string& base) override { return inner_.HoldFolder(base); }
+    std::vector<std::string> SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) override {
+        return inner_.SubKeyNames(view, root, path);
+    }
     bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override {
         return inner_.DeleteRegistryKey(view, root, path);
     }

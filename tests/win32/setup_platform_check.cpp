@@ -13,6 +13,7 @@
 // Before any header of the platform interfaces: without the macros that would rename their methods.
 #include "platform/win32/Win32Api.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -338,6 +339,15 @@ bool RegistryViewChecks() {
                                         KEY_READ | KEY_WOW64_64KEY, &raw) == ERROR_SUCCESS;
     if (raw) RegCloseKey(raw);
     ok &= Check(underWow == windows64, windows64 ? "the 32-bit view's key is below WOW6432Node" : "one registry");
+    // The uninstaller lists the uninstall entries of each view by the names of the keys below their parent.
+    for (const RegistryView view : {RegistryView::Bits32, RegistryView::Bits64}) {
+        const auto names = removal.SubKeyNames(view, sp::RegistryRoot::LocalMachine, "Software");
+        const bool listed = std::count(names.begin(), names.end(), "SetupPlatformCheckView") == 1;
+        ok &= Check(listed && names.size() > 1, "the key listed below Software in its view, among others");
+    }
+    ok &= Check(removal.SubKeyNames(RegistryView::Own, sp::RegistryRoot::LocalMachine, path).empty(), "a key without subkeys");
+    ok &= Check(removal.SubKeyNames(RegistryView::Own, sp::RegistryRoot::LocalMachine, path + "\\None").empty(),
+                "a missing key lists nothing");
     ok &= Check(removal.DeleteRegistryKey(RegistryView::Bits32, sp::RegistryRoot::LocalMachine, path), "deleted in the 32-bit view");
     ok &= Check(read(RegistryView::Bits64) == (windows64 ? "64" : "none"), "the other view's key " + read(RegistryView::Bits64));
     removal.DeleteRegistryKey(RegistryView::Bits64, sp::RegistryRoot::LocalMachine, path);

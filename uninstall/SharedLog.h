@@ -1,0 +1,23 @@
+#pragma once
+// The uninstall entries of other products that name an install log. Every setup writes its log as
+// install.log in its destination, so a product installed into the folder of another replaces that
+// product's log, and the other product's entry, whose command is the same, now starts the uninstaller on
+// a log that is not its installation's.
+#include <string>
+#include <vector>
+
+#include "platform/Registry.h"
+#include "platform/Removal.h"
+#include "uninstall/UninstallPlan.h"
+
+namespace sp {
+
+// The uninstall entries, in either registry view, whose UninstallString names the log (compared as the
+// plan compares it) under a name other than appName, the log's product; each name once. Reads only.
+std::vector<RegistryKeyName> OtherProductsEntries(Registry& registry, Removal& removal, const std::string& appName,
+                                                  const std::string& logPath);
+
+// Their names, for the texts.
+std::vector<std::string> EntryNames(const std::vector<RegistryKeyName>& entries);
+
+}  // namespace sp

@@ -89,10 +89,17 @@ bool Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
     return MoveFileA(from.c_str(), to.c_str()) != 0;
 }
 
-// MoveFileEx replaces the target in one rename; it refuses a read-only target (access denied) and one
-// that is open without delete sharing, leaving it as it was. Write-through: the rename is on the disk
-// when the call returns.
+// MoveFileEx replaces the target in one rename; Windows refuses a read-only target (access denied) and one
+// that is open, leaving it as it was. Wine's MoveFileEx replaces a read-only target all the same, so a
+// file that is there is looked at first: the rename is tried without replacing (no file there: done in
+// that one call), and only a target that is not read-only is replaced. Write-through: the rename is on
+// the disk when the call returns.
 bool Win32FileSystem::MoveFileReplacing(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

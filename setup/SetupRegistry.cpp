@@ -62,7 +62,10 @@ void InstallEngine::CreateRegistryEntries(const std::string& DestDir) {
             if (HasAppsAndFeaturesInfo(settings)) WriteAppsAndFeaturesValues(registry, settings, DestDir);
         });
 
-        keyPath = kAppPathsKeyPrefix + settings.ExeName;
+        // Windows looks a program up in App Paths by its file name alone, wherever below the destination
+        // it lies (ExeName "bin\App.exe": the key "App.exe"; without a backslash rfind gives npos, and
+        // npos + 1 is 0: the whole name).
+        keyPath = kAppPathsKeyPrefix + settings.ExeName.substr(settings.ExeName.rfind('\\') + 1);
         WriteKeyNamingIt(registry, keyPath, [&] {
             registry.WriteString("", DestDir + settings.ExeName);
             registry.WriteString("Path", DestDir.substr(0, DestDir.empty() ? 0 : DestDir.size() - 1));

@@ -8,6 +8,7 @@
 #include "apps/setuppack/IniLines.h"
 #include "apps/setuppack/MethodNames.h"
 #include "apps/setuppack/PeFileResources.h"
+#include "apps/setuppack/ProductSettingsChecks.h"
 #include "apps/setuppack/ToolPaths.h"
 #include "archive/ArchiveFormat.h"
 #include "platform/FileSystem.h"
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSettingsLinePrefix = "Setup settings, line ";
 constexpr const char* kBinMarker = "{bin}";
-constexpr const char* kNotInFileNames = "\\/:*?\"<>|";
 constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
 // A key of [Setup] for the builder alone: the code page that names and texts are converted to.
 constexpr const char* kCodePageKey = "CodePage";
@@ -111,11 +111,7 @@ TSetupControl ReadSettings(const IniLines& ini, const std::string& text) {
     if (FindKey(setup, "CreatedFile") == nullptr) settings.CreatedFiles.clear();
     if (const IniEntry* size = FindKey(setup, "EstimatedSize"))
         ini.Fail(size->line, "EstimatedSize is not set by hand: setuppack computes it from the files of [Files]");
-    // The name becomes a registry key and the shortcuts' file name.
-    const IniEntry* name = FindKey(setup, "ProgramName");
-    if (name->value.find_first_of(kNotInFileNames) != std::string::npos)
-        ini.Fail(name->line, "ProgramName names the shortcut files and the uninstall key: it cannot hold any of " +
-                                 std::string(kNotInFileNames));
+    CheckProductSettings(setup, ini, settings);
     return settings;
 }
 
@@ -219,9 +215,7 @@ std::string FileNamePart(const std::string& entryName) {
 }
 
 void CheckPayload(const IniLines& ini, const CodePage& codePage, Product& product) {
-    std::string exeName = product.settings.ExeName;
-    for (char& c : exeName)
-        if (c == '/') c = '\\';
+    const std::string& exeName = product.settings.ExeName;
     bool hasExe = false;
     for (const auto& file : product.files) {
         hasExe = hasExe || codePage.Upper(file.entryName) == codePage.Upper(exeName);

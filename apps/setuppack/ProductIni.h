@@ -3,8 +3,9 @@
 //
 //   [Setup]  the settings of the setup under their own names (format/SetupSettingsIni.h; Booleans 0/1
 //            or False/True, CreatedFile= once per file); ProgramName and ExeName must be given and not
-//            empty; ProgramName, which names the shortcut files and the uninstall key, holds no
-//            character that file names cannot. Left out, AccountText is built from ProgramName and
+//            empty, and the values must make a working setup (ProductSettingsChecks.h: ProgramName a
+//            file name, TargetPath "%\Folder", created files Windows names, ExeName with backslashes
+//            and not the uninstaller). Left out, AccountText is built from ProgramName and
 //            there are no created files (the compiled-in ones are Norvane's); EstimatedSize is not
 //            given here: the build computes it.
 //            CodePage= (the builder's own key, not a setting): the Windows code page that the setup's

@@ -202,6 +202,39 @@ TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
          "prod.ini:8: EstimatedSize is not set by hand: setuppack computes it"},
         {"created file outside", std::string(kSetup) + "CreatedFile=a.ini\nCreatedFile=..\\win.ini\n" + files,
          "prod.ini:9: CreatedFile \"..\\win.ini\" must name a file below the destination"},
+        // Values the setup would take as they stand, to no good: a destination beside the program-files
+        // folder ("C:\Program Filesuillmate") or inside it under a mangled name ("C:\Program Files:\Apps",
+        // which every run refuses); shortcut files that cannot be made; files the uninstaller may not delete;
+        // a program that the setup puts into the Windows folder.
+        {"TargetPath without its \"%\"", "[Setup]\nProgramName=Q\nExeName=Quill.exe\nTargetPath=Quillmate\n" + files,
+         "prod.ini:4: TargetPath is the folder below the program-files folder, which \"%\" stands for (%\\Quillmate): "
+         "\"Quillmate\" does not begin with \"%\""},
+        {"TargetPath on a drive", "[Setup]\nProgramName=Q\nExeName=Quill.exe\nTargetPath=C:\\Apps\\Quill\n" + files,
+         "prod.ini:4: TargetPath is the folder below the program-files folder"},
+        {"TargetPath on a share", "[Setup]\nProgramName=Q\nExeName=Quill.exe\nTargetPath=\\\\server\\apps\n" + files,
+         "prod.ini:4: TargetPath is the folder below the program-files folder"},
+        {"TargetPath without a backslash", "[Setup]\nProgramName=Q\nExeName=Quill.exe\nTargetPath=%Quill\n" + files,
+         "prod.ini:4: TargetPath is the folder below the program-files folder, which \"%\" stands for (%\\Quillmate): "
+         "\"%Quill\" has no \\ after the \"%\""},
+        {"TargetPath with an empty folder name", "[Setup]\nProgramName=Q\nExeName=Quill.exe\nTargetPath=%\\Quill\\\\1.2\n" + files,
+         "prod.ini:4: TargetPath is the folder below the program-files folder, which \"%\" stands for (%\\Quillmate): "
+         "\"\" names no file or folder"},
+        {"TargetPath with a colon", "[Setup]\nProgramName=Q\nExeName=Quill.exe\nTargetPath=%\\Quill: 2\n" + files,
+         "prod.ini:4: TargetPath is the folder below the program-files folder, which \"%\" stands for (%\\Quillmate): "
+         "\"Quill: 2\" holds a control character or one of <>:\"/\\|?*"},
+        {"ProgramName with a control character", "[Setup]\nExeName=Quill.exe\nProgramName=Quill\tmate\n" + files,
+         "prod.ini:3: ProgramName names the shortcut files and the uninstall key: it cannot hold any of \\/:*?\"<>| or a "
+         "control character"},
+        {"ProgramName of a device", "[Setup]\nExeName=Quill.exe\nProgramName=Com1\n" + files,
+         "prod.ini:3: ProgramName names the shortcut files and the uninstall key: \"Com1.lnk\" is the name of a device"},
+        {"ProgramName too long for a file name", "[Setup]\nExeName=Quill.exe\nProgramName=" + std::string(252, 'q') + "\n" + files,
+         "prod.ini:3: ProgramName names the shortcut files and the uninstall key: it is longer than 251 characters"},
+        {"created file of a device", std::string(kSetup) + "CreatedFile=logs\\aux.log\n" + files,
+         "prod.ini:8: CreatedFile \"logs\\aux.log\": \"aux.log\" is the name of a device on Windows"},
+        {"created file with a trailing dot", std::string(kSetup) + "CreatedFile=a.ini\nCreatedFile=logs.\\b.log\n" + files,
+         "prod.ini:9: CreatedFile \"logs.\\b.log\": \"logs.\" ends with a dot or blank, which Windows drops"},
+        {"ExeName the uninstaller", "[Setup]\nProgramName=Q\nExeName=unnorv.exe\n[Files]\nSource=bin\n",
+         "prod.ini:3: ExeName is the uninstaller, which the setup puts into the Windows folder, not the destination"},
     };
     fs::create_directories(dir / "empty");
     Put("upper/QUILL.EXE", "MZ");

@@ -25,16 +25,13 @@
 #include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32ShellLinks.h"
 #include "setup/InstallEngine.h"
+#include "CheckFiles.h"
 
 namespace {
 
-constexpr uint32_t kEntryTime = 0x29683A6A;  // 8 November 2000
+using namespace sp::check;
 
-bool Check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-    std::fflush(stdout);
-    return ok;
-}
+constexpr uint32_t kEntryTime = 0x29683A6A;  // 8 November 2000
 
 struct Entry {
     std::string name;
@@ -81,37 +78,6 @@ struct Account : sp::InstallReport {
 
 const std::string kRoot = "C:\\Quirks\\";
 
-void WriteText(const std::string& path, const std::string& text, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
-    DWORD written = 0;
-    if (file != INVALID_HANDLE_VALUE) {
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        CloseHandle(file);
-    }
-    SetFileAttributesA(path.c_str(), attributes);
-}
-
-std::string ReadText(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "(none)";
-    char buffer[256];
-    DWORD read = 0;
-    std::string text;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
-    CloseHandle(file);
-    return text;
-}
-
-std::string AttributeLetters(DWORD attributes) {
-    std::string letters;
-    if (attributes & FILE_ATTRIBUTE_READONLY) letters += 'R';
-    if (attributes & FILE_ATTRIBUTE_HIDDEN) letters += 'H';
-    if (attributes & FILE_ATTRIBUTE_SYSTEM) letters += 'S';
-    return letters;
-}
-
 // "name[attributes]=text" for every file below folder, folders first, in the system's order.
 void ListTree(const std::string& folder, const std::string& prefix, std::vector<std::string>& lines) {
     WIN32_FIND_DATAA found;
@@ -123,9 +89,7 @@ void ListTree(const std::string& folder, const std::string& prefix, std::vector<
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             ListTree(folder + name + "\\", prefix + name + "\\", lines);
         } else if (name != "install.log") {
-            const std::string attributes = AttributeLetters(found.dwFileAttributes);
-            lines.push_back(prefix + name + (attributes.empty() ? "" : "[" + attributes + "]") + "=" +
-                            ReadText(folder + name));
+            lines.push_back(prefix + name + AttributeLetters(found.dwFileAttributes) + "=" + ReadText(folder + name));
         }
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -210,7 +174,6 @@ Prepare OldFile(const char* name, DWORD attributes, DWORD share = 0) {
     };
 }
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Every case installs into an empty folder prepared as given, and names what must be on the disk after
 // it (each file "name[attributes]=text", sorted; the log left out), the error the run must end with (a

@@ -27,51 +27,16 @@
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Removal.h"
 #include "uninstall/Uninstaller.h"
+#include "CheckFiles.h"
 
 namespace {
+
+using namespace sp::check;
 
 const std::string kRoot = "C:\\UnQuirks\\";
 const std::string kApp = "Quirkapp";
 const std::string kUninstallKey = std::string(sp::kUninstallKeyPrefix) + kApp;
 const std::string kAppPathKey = std::string(sp::kAppPathsKeyPrefix) + kApp + ".exe";
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-bool Check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-    std::fflush(stdout);
-    return ok;
-}
-
-void WriteText(const std::string& path, const std::string& text, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
-    DWORD written = 0;
-    if (file != INVALID_HANDLE_VALUE) {
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        CloseHandle(file);
-    }
-    SetFileAttributesA(path.c_str(), attributes);
-}
-
-std::string ReadText(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "(none)";
-    char buffer[256];
-    DWORD read = 0;
-    std::string text;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
-    CloseHandle(file);
-    return text;
-}
-
-std::string AttributeLetters(DWORD attributes) {
-    std::string letters;
-    if (attributes & FILE_ATTRIBUTE_READONLY) letters += 'R';
-    if (attributes & FILE_ATTRIBUTE_HIDDEN) letters += 'H';
-    if (attributes & FILE_ATTRIBUTE_SYSTEM) letters += 'S';
-    return letters.empty() ? "" : "[" + letters + "]";
-}
 
 // Every file below folder as "name[attributes]=text" (a program or a log by its name alone), every
 // folder as "name\", a junction or link as "name@" and not entered.

@@ -24,6 +24,7 @@
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32ShellLinks.h"
+#include "setup/AccountReport.h"
 #include "setup/InstallEngine.h"
 #include "CheckFiles.h"
 
@@ -61,17 +62,10 @@ private:
 };
 
 // What the run tells its driver that the checks need: the files it did not replace, the error it ended with.
-struct Account : sp::InstallReport {
+struct Account : sp::QuietReport {
+    Account() : QuietReport(false) {}
     std::vector<std::string> notReplaced;
     std::string failure;
-    void BeginProgress(const std::string&) override {}
-    void StatusLine(const std::string&) override {}
-    void CurrentFile(const std::string&) override {}
-    void Percent(int) override {}
-    void ProcessPendingEvents() override {}
-    void Logged(const std::string&, const std::string&) override {}
-    bool ShortcutsWanted() override { return false; }
-    void EndProgress() override {}
     void FilesNotReplaced(const std::vector<std::string>& paths) override { notReplaced = paths; }
     void RunFailed(const std::string& message) override { failure = message; }
 };

@@ -25,6 +25,9 @@ public:
     TfrmBrowse* Dialog() const { return dialog_; }
 
 private:
+    // Opens the list at InitialDir; false when it is missing or cannot be entered.
+    bool OpenInitialDir(TfrmBrowse& form);
+
     ui::TApplication& application_;
     FileSystem& fileSystem_;
     ProcessEnvironment& environment_;

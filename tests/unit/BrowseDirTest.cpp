@@ -2,6 +2,8 @@
 // Retry and Cancel, on a simulated machine.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "components/BrowseDir.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimEventLoop.h"
@@ -166,6 +168,87 @@ TEST_F(BrowseDir, RetryFindsTheDiskOnceItIsInserted) {
     EXPECT_TRUE(browser.Execute());
     EXPECT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(browser.Directory, "A:\\Norvane");
+}
+
+// A process environment as a real machine may give it: a setup started from a network share has a
+// current directory without a drive letter until a directory is opened, and a folder another user owns
+// can be seen but not entered (access denied).
+struct MachineEnvironment : sim::SimProcessEnvironment {
+    using SimProcessEnvironment::SimProcessEnvironment;
+    std::string share;    // the current directory until the first change, when not empty
+    std::string refused;  // a directory that cannot be made the current one
+    std::string CurrentDirectory() override {
+        return share.empty() ? SimProcessEnvironment::CurrentDirectory() : share;
+    }
+    bool ChangeCurrentDirectory(const std::string& path) override {
+        std::string canonical = path;
+        while (canonical.size() > 3 && canonical.back() == '\\') canonical.pop_back();
+        if (!refused.empty() && SameTextAscii(canonical, refused)) return false;
+        const std::string was = std::exchange(share, std::string());
+        if (SimProcessEnvironment::ChangeCurrentDirectory(path)) return true;
+        share = was;
+        return false;
+    }
+};
+
+struct BrowseDirOnAMachine : ::testing::Test {
+    SimFileSystem fs;
+    MachineEnvironment env{fs};
+    sim::SimEventLoop loop;
+    sim::SimDialogs dialogs;
+    ui::TApplication app{loop, dialogs};
+    TNorvBrowseDir browser{app, fs, env};
+
+    BrowseDirOnAMachine() {
+        fs.MakeDirectories("C:\\Program Files");
+        fs.MakeDirectories("C:\\Users\\Bob\\Apps");
+        fs.MakeDirectories("C:\\SETUP");
+        env.AddDriveWithoutMedium('A');
+        env.SetModuleFileName("C:\\SETUP\\SETUP.EXE");
+        env.ChangeCurrentDirectory("C:\\SETUP");
+        browser.TargetFolder = "Norvane";
+        browser.InitialDir = "C:\\Program Files\\";
+    }
+    TfrmBrowse& Dialog() { return *browser.Dialog(); }
+};
+
+// The drive box shows no drive then; Cancel after an unusable pick goes back to a drive, not to "\\:".
+TEST_F(BrowseDirOnAMachine, StartedFromAShareCancelAfterAnUnusableDriveAsksOnceAndKeepsTheList) {
+    env.share = "\\\\SERVER\\Share\\Setup";
+    dialogs.Answer({ModalAnswer::Cancel, ModalAnswer::Cancel});  // the second for a box that must not come
+    loop.QueueInput([&] {
+        EXPECT_TRUE(Dialog().DriveBox.UserPick('a'));
+        EXPECT_EQ(Dialog().DirectoryBox.Directory(), "C:\\Program Files");
+        Dialog().btnOK.UserClick();
+    });
+    EXPECT_TRUE(browser.Execute());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Unable to access a:\\"});
+    EXPECT_EQ(browser.Directory, "C:\\Program Files\\Norvane");
+}
+
+// A starting folder that is there but cannot be entered opens the list at the program's directory, as a
+// missing one does; a folder the user opens that cannot be entered is named in a box and the list stays.
+TEST_F(BrowseDirOnAMachine, AFolderThatCannotBeEntered) {
+    env.refused = "C:\\Users\\Bob";
+    browser.InitialDir = "C:\\Users\\Bob\\";
+    dialogs.Answer(ModalAnswer::Ok);
+    loop.QueueInput([&] {
+        EXPECT_EQ(Dialog().txtPath.Text(), "C:\\SETUP\\Norvane");
+        auto& list = Dialog().DirectoryBox;
+        auto openNamed = [&list](const std::string& name) {
+            for (int i = 0; i < static_cast<int>(list.Items().size()); ++i)
+                if (list.Items()[i].text == name) return list.UserOpen(i);
+            return false;
+        };
+        ASSERT_TRUE(openNamed("C:\\"));
+        ASSERT_TRUE(openNamed("Users"));
+        ASSERT_TRUE(openNamed("Bob"));
+        EXPECT_EQ(Dialog().DirectoryBox.Directory(), "C:\\Users");
+        Dialog().btnOK.UserClick();
+    });
+    EXPECT_TRUE(browser.Execute());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Unable to open directory C:\\Users\\Bob"});
+    EXPECT_EQ(browser.Directory, "C:\\Users\\Norvane");
 }
 
 TEST_F(BrowseDir, DialogLayout) {

@@ -99,8 +99,10 @@ TDriveComboBox::TDriveComboBox(std::string name, TControl* parent, ProcessEnviro
     TabStop = true;
     SetColor(clWindow);
     for (char letter : environment.LogicalDrives()) items_.push_back(Lower(letter));
+    // A current directory on a network share (\\server\share: a setup started from one) has no drive
+    // letter; the box then keeps c:, so that going back after an unusable pick leads to a drive.
     const std::string current = environment.CurrentDirectory();
-    if (!current.empty()) drive_ = Lower(current[0]);
+    if (current.size() >= 2 && current[1] == ':') drive_ = Lower(current[0]);
 }
 
 void TDriveComboBox::SetDrive(char letter) {

@@ -147,6 +147,7 @@ void TfrmSetup::BuildPages() {
     chkReadme.SetCaption("View the README file now");
     chkRunProgram.SetBounds(16, 192, 161, 13);
     chkRunProgram.SetCaption("Run Norvane now");
+    chkRunProgram.ShowAccelChar = false;  // it names the product (RunProgramCaption)
     PlaceLabel(Label1, 16, 256, "Click Finish to complete Setup.");
 }
 

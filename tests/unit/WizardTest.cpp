@@ -331,5 +331,66 @@ TEST(WizardTexts, TheRunOptionAndTheAccountRequestNameTheProduct) {
     }
 }
 
+// A product's text is shown as it is, "&" included ("AT&T"): no label of the setup's own forms has an
+// accelerator, and the finish page's check box, whose system window takes "&" for the accelerator's
+// mark, is given each "&" doubled while its caption stays the product's text. The Browse dialog's
+// labels keep their accelerators; its path box proposes the product's folder.
+TEST(WizardTexts, AProductNameWithAnAmpersandIsShownAsItIs) {
+    const struct {
+        const char* runProgramText;
+        const char* runCaption;
+        const char* systemText;
+    } cases[] = {
+        {"", "Run AT&T now", "Run AT&&T now"},
+        {"Start AT&T && &Co", "Start AT&T && &Co", "Start AT&&T &&&& &&Co"},
+    };
+    for (const auto& c : cases) {
+        SimWindows windows;
+        TSetupControl settings;
+        settings.ProgramName = "AT&T";
+        settings.CaptionName = "AT&T 2.0";
+        settings.TargetPath = "%\\AT&T";
+        settings.Custom = true;
+        settings.AccountText = "";
+        settings.RunProgramText = c.runProgramText;
+        windows.SetSettingsResource(settings);
+        windows.StartSetup();
+        TfrmSetup& w = windows.Wizard();
+        EXPECT_EQ(windows.Main().lblTop.Caption(), "AT&T 2.0");
+        EXPECT_EQ(w.lblWelcome.Caption(),
+                  "Welcome to the AT&T Setup program.  This program will install AT&T on your computer.");
+        EXPECT_EQ(w.Label10.Caption(), "Enter your username and password for the AT&T server");
+        EXPECT_EQ(w.lblFinish.Caption().substr(0, 5), "AT&T ");
+        int labels = 0;
+        for (ui::TControl* form : {static_cast<ui::TControl*>(&windows.Main()), static_cast<ui::TControl*>(&w),
+                                   static_cast<ui::TControl*>(&windows.Copy())})
+            form->ForEach([&labels](ui::TControl& control) {
+                if (control.Kind() != ui::ControlKind::Label) return;
+                ++labels;
+                EXPECT_FALSE(static_cast<ui::TLabel&>(control).ShowAccelChar()) << control.Name();
+            });
+        EXPECT_EQ(labels, 16);
+        EXPECT_EQ(w.chkRunProgram.Caption(), c.runCaption);
+        EXPECT_EQ(w.chkRunProgram.SystemText(), c.systemText);
+        EXPECT_EQ(w.chkReadme.SystemText(), "View the README file now");
+        EXPECT_EQ(w.btnNext.Caption(), "&Next >>");
+
+        windows.Press(w.btnNext);
+        ASSERT_TRUE(w.txtUser.UserSetText("u"));
+        ASSERT_TRUE(w.txtPass.UserSetText("p"));
+        windows.Press(w.btnNext);
+        windows.loop.QueueInput([&w] {
+            TfrmBrowse& dialog = *w.Browser.Dialog();
+            EXPECT_EQ(dialog.txtPath.Text(), "C:\\Program Files\\AT&T");
+            EXPECT_FALSE(dialog.lblText.ShowAccelChar());
+            for (const ui::TLabel* label : {&dialog.Label1, &dialog.Label2, &dialog.Label3})
+                EXPECT_TRUE(label->ShowAccelChar()) << label->Caption();
+            dialog.btnCancel.UserClick();
+        });
+        windows.Press(w.Button1);
+        EXPECT_EQ(w.lblDestPath.DirName(), "C:\\Program Files\\AT&T");
+    }
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -55,6 +55,13 @@ void TCheckBox::SetChecked(bool checked) {
     Changed(ControlProperty::Checked);
 }
 
+std::string TCheckBox::SystemText() const {
+    std::string text = Caption();
+    if (!ShowAccelChar)
+        for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 2)) text.insert(at, 1, '&');
+    return text;
+}
+
 bool TCheckBox::UserClick() {
     if (!AcceptsInput()) return false;
     SetChecked(!checked_);

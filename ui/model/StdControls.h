@@ -24,6 +24,9 @@ public:
     TAlignment Alignment = TAlignment::taLeftJustify;
     // The control that the label's accelerator ("&P") gives the focus to.
     TControl* FocusControl = nullptr;
+    // Only a label with a control to give the focus to has an accelerator; any other shows its caption
+    // as it is, each "&" included (a product's name, a file name).
+    bool ShowAccelChar() const { return FocusControl != nullptr; }
 };
 
 class TButton : public TControl {
@@ -76,6 +79,13 @@ public:
     void SetChecked(bool checked);
     // A click by the user toggles the box; false when it cannot be reached.
     bool UserClick();
+
+    // True: an "&" in the caption marks the next letter as the box's accelerator, as in a button's.
+    // False: the caption is shown as it is, each "&" included (it carries a product's text).
+    bool ShowAccelChar = true;
+    // The text for a system check box, which always takes a single "&" for the accelerator's mark: the
+    // caption, with each "&" doubled when it is shown as it is.
+    std::string SystemText() const;
 
 private:
     bool checked_ = false;

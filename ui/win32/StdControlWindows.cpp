@@ -39,7 +39,8 @@ void ButtonWindow::Command(WORD code) {
 
 HWND CheckBoxWindow::CreateHandle(HWND parent, int id) {
     HWND handle = CreateSystemWindow("BUTTON", ChildStyle() | BS_AUTOCHECKBOX, 0, parent, id);
-    SendMessageA(handle, BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    Update(ControlProperty::Caption);
+    Update(ControlProperty::Checked);
     return handle;
 }
 
@@ -60,7 +61,8 @@ SIZE CheckBoxWindow::FitContent(SIZE size) {
     ScreenDC screen;
     SelectedObject font(screen.Get(), WindowFont());
     RECT text{0, 0, 0, 0};
-    ::DrawTextA(screen.Get(), caption.c_str(), -1, &text, DT_SINGLELINE | DT_CALCRECT);
+    const UINT prefix = box_.ShowAccelChar ? 0 : DT_NOPREFIX;
+    ::DrawTextA(screen.Get(), caption.c_str(), -1, &text, DT_SINGLELINE | DT_CALCRECT | prefix);
     return SIZE{std::max<LONG>(size.cx, Scaled(kBoxWidth + kBoxGap) + text.right + 1), std::max(size.cy, text.bottom)};
 }
 
@@ -72,10 +74,14 @@ HBRUSH CheckBoxWindow::ControlColor(HDC dc) {
 
 void CheckBoxWindow::Update(ControlProperty property) {
     if (!Handle()) return;
-    if (property == ControlProperty::Checked)
+    if (property == ControlProperty::Checked) {
         SendMessageA(Handle(), BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-    else
+    } else if (property == ControlProperty::Caption) {
+        SetWindowTextA(Handle(), box_.SystemText().c_str());
+        Place();
+    } else {
         ControlWindow::Update(property);
+    }
 }
 
 // --- edit boxes
@@ -131,7 +137,7 @@ const std::string& LabelWindow::Text() const { return dirLabel_ ? dirLabel_->Dir
 
 UINT LabelWindow::DrawFlags() const {
     if (dirLabel_) return DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS;
-    UINT flags = DT_EXPANDTABS;
+    UINT flags = label_->ShowAccelChar() ? DT_EXPANDTABS : DT_EXPANDTABS | DT_NOPREFIX;
     if (label_->WordWrap) flags |= DT_WORDBREAK;
     if (label_->Alignment == TAlignment::taCenter) flags |= DT_CENTER;
     if (label_->Alignment == TAlignment::taRightJustify) flags |= DT_RIGHT;
@@ -139,7 +145,9 @@ UINT LabelWindow::DrawFlags() const {
 }
 
 HWND LabelWindow::CreateHandle(HWND parent, int id) {
-    return CreateOwnWindow(dirLabel_ ? "TDirLabel" : "TLabel", ChildStyle(), 0, parent, id);
+    // The style says how the label draws its text, as a static control's does (SS_NOPREFIX).
+    const DWORD prefix = (DrawFlags() & DT_NOPREFIX) ? SS_NOPREFIX : 0;
+    return CreateOwnWindow(dirLabel_ ? "TDirLabel" : "TLabel", ChildStyle() | prefix, 0, parent, id);
 }
 
 void LabelWindow::Created() {

@@ -121,7 +121,7 @@ std::string DescribeControl(size_t index, HWND control) {
     GetWindowRect(control, &bounds);
     MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&bounds), 2);
     const std::string className = ClassOf(control);
-    std::string checked;
+    std::string extra;  // of a check box; how a label draws "&"
     const LONG style = GetWindowLongA(control, GWL_STYLE);
     const LONG kind = style & BS_TYPEMASK;
     if (lstrcmpiA(className.c_str(), "Button") == 0 &&
@@ -129,13 +129,16 @@ std::string DescribeControl(size_t index, HWND control) {
          kind == BS_3STATE || kind == BS_AUTO3STATE)) {
         DWORD_PTR state = 0;
         SendMessageTimeoutA(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &state);
-        checked = state == BST_CHECKED ? " checked=1" : " checked=0";
+        extra = state == BST_CHECKED ? " checked=1" : " checked=0";
     }
+    // A static control, and a label of the window layer, say whether they draw "&" as it is.
+    if (lstrcmpiA(className.c_str(), "Static") == 0 || lstrcmpiA(className.c_str(), "TLabel") == 0)
+        extra = (style & SS_NOPREFIX) ? " noprefix=1" : " noprefix=0";
     char line[512];
     std::snprintf(line, sizeof line, "#%zu class=%s id=%d pos=%ld,%ld size=%ldx%ld visible=%d enabled=%d%s text=\"",
                   index, className.c_str(), GetDlgCtrlID(control), bounds.left, bounds.top,
                   bounds.right - bounds.left, bounds.bottom - bounds.top, IsWindowVisible(control) ? 1 : 0,
-                  IsWindowEnabled(control) ? 1 : 0, checked.c_str());
+                  IsWindowEnabled(control) ? 1 : 0, extra.c_str());
     return line + TextOf(control) + "\"";
 }
 

@@ -92,7 +92,9 @@ Layout LayoutOf(HWND control, SIZE client) {
     layout.room = client;
     const LONG style = GetWindowLongA(control, GWL_STYLE);
     if (IsClass(control, "Button")) return ButtonLayout(control, client);
-    if (IsClass(control, "Static")) {
+    // A label of the window layer says through its style, as a static control does, whether it draws
+    // "&" as the accelerator's mark.
+    if (IsClass(control, "Static") || IsClass(control, "TLabel")) {
         const LONG kind = style & SS_TYPEMASK;
         layout.skip = kind == SS_ICON || kind == SS_BITMAP || kind == SS_ENHMETAFILE || kind == SS_OWNERDRAW;
         if (style & SS_NOPREFIX) layout.flags |= DT_NOPREFIX;

@@ -16,13 +16,17 @@ RunAccount::RunAccount(FileSystem& fileSystem, const std::string& path) {
 RunAccount::~RunAccount() = default;
 
 void RunAccount::Line(const std::string& text) {
-    if (!file_) return;
+    if (!file_) {
+        lost_ = true;
+        return;
+    }
     const std::string line = text + "\r\n";
     try {
         file_->WriteBuffer(line.data(), static_cast<int32_t>(line.size()));
         file_->Flush();
     } catch (const Exception&) {
         file_.reset();
+        lost_ = true;
     }
 }
 
@@ -43,8 +47,8 @@ void AccountRunStart(RunAccount* account, const std::string& what, const std::st
     account->Line(backup ? "Backup of replaced files: yes" : "Backup of replaced files: no");
 }
 
-void AccountExitCode(RunAccount* account, SetupExitCode code) {
-    if (!account) return;
+SetupExitCode AccountExitCode(RunAccount* account, SetupExitCode code) {
+    if (!account) return code;
     const char* meaning = "";
     switch (code) {
         case SetupExitCode::Success: meaning = "installed"; break;
@@ -55,6 +59,7 @@ void AccountExitCode(RunAccount* account, SetupExitCode code) {
         case SetupExitCode::FilesNotReplaced: meaning = "installed, but some files could not be replaced"; break;
     }
     account->Line("Exit code " + std::to_string(static_cast<int>(code)) + ": " + meaning);
+    return account->Lost() && code == SetupExitCode::Success ? SetupExitCode::Failed : code;
 }
 
 }  // namespace sp

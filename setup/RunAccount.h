@@ -18,11 +18,15 @@ public:
     RunAccount(const RunAccount&) = delete;
     RunAccount& operator=(const RunAccount&) = delete;
 
-    // Writes one line. A line that cannot be written is dropped: the account must never stop a run.
+    // Writes one line. A line that cannot be written is dropped, and so is every later one: the account
+    // must never stop a run, but it must not pass for whole either (Lost).
     void Line(const std::string& text);
+    // Some line could not be written: the account stops short of what happened.
+    bool Lost() const { return lost_; }
 
 private:
     std::unique_ptr<FileStream> file_;
+    bool lost_ = false;
 };
 
 // The account of a command line's /LOG, or nothing when it names none. When the file cannot be created
@@ -32,7 +36,8 @@ std::unique_ptr<RunAccount> OpenRunAccount(FileSystem& fileSystem, SetupCommandL
 
 // The account's first lines: what runs, into which folder, with or without backups (account may be null).
 void AccountRunStart(RunAccount* account, const std::string& what, const std::string& destination, bool backup);
-// The account's last line, the exit code with its meaning (account may be null).
-void AccountExitCode(RunAccount* account, SetupExitCode code);
+// The account's last line, the exit code with its meaning (account may be null). Returns the code the
+// program ends with: Failed instead of Success when the account asked for could not be written whole.
+SetupExitCode AccountExitCode(RunAccount* account, SetupExitCode code);
 
 }  // namespace sp

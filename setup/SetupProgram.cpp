@@ -34,8 +34,7 @@ SetupExitCode SetupProgram::Execute() {
         application.ShowException(error);
         return SetupExitCode::Failed;
     }
-    AccountExitCode(account, ExitCode());
-    return ExitCode();
+    return AccountExitCode(account, ExitCode());
 }
 
 }  // namespace sp

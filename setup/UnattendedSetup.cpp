@@ -57,8 +57,7 @@ private:
 
     SetupExitCode Finish(SetupExitCode code, const std::string& line) {
         if (account_ && !line.empty()) account_->Line(line);
-        AccountExitCode(account_, code);
-        return code;
+        return AccountExitCode(account_, code);
     }
 
     const SetupServices& services_;

@@ -3,25 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/Exception.h"
 #include "format/RegistryPaths.h"
 #include "platform/FileSystem.h"
-#include "uninstall/CommandLine.h"
 
 namespace sp {
 namespace {
 
 std::string EntryName(const RegistryKeyName& entry) { return entry.path.substr(std::strlen(kUninstallKeyPrefix)); }
-
-std::string UninstallCommandOf(Registry& registry, const RegistryKeyName& entry) {
-    const auto key = registry.OpenKeyInView(entry.view, entry.root, entry.path, false);
-    if (!key) return "";
-    try {
-        return key->ReadString(kUninstallStringValue).value_or("");
-    } catch (const Exception&) {
-        return "";  // not a string: no command the setup wrote
-    }
-}
 
 bool Listed(const std::vector<RegistryKeyName>& entries, const std::string& name) {
     return std::any_of(entries.begin(), entries.end(), [&](const RegistryKeyName& entry) {
@@ -41,8 +29,7 @@ std::vector<RegistryKeyName> OtherProductsEntries(Registry& registry, Removal& r
         for (const auto& name : removal.SubKeyNames(view, RegistryRoot::LocalMachine, parent)) {
             if (SameTextAscii(name, appName) || Listed(entries, name)) continue;
             const RegistryKeyName entry{RegistryRoot::LocalMachine, kUninstallKeyPrefix + name, view};
-            const std::string command = UninstallCommandOf(registry, entry);
-            if (!command.empty() && SameTextAscii(LogPathFromCommandLine(command), logPath)) entries.push_back(entry);
+            if (CommandNamesLog(StringValue(registry, entry, kUninstallStringValue), logPath)) entries.push_back(entry);
         }
     }
     return entries;

@@ -33,16 +33,6 @@ bool IsSingleKeyName(const std::string& name) {
     return true;
 }
 
-std::optional<std::string> StringValue(Registry& registry, const RegistryKeyName& keyName, const std::string& name) {
-    const auto key = registry.OpenKeyInView(keyName.view, keyName.root, keyName.path, false);
-    if (!key) return std::nullopt;
-    try {
-        return key->ReadString(name);
-    } catch (const Exception&) {
-        return std::nullopt;  // not a string: not a value this installation wrote
-    }
-}
-
 // The entry's values of the names the setup writes, to write them back should the log not go.
 void KeepUninstallValues(Registry& registry, const RegistryKeyName& name, UninstallPlan& plan) {
     for (const char* value : kUninstallEntryStringValues) {
@@ -63,7 +53,7 @@ void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, Uninsta
         const RegistryKeyName key{RegistryRoot::LocalMachine, kUninstallKeyPrefix + log.appName, view};
         if (!registry.OpenKeyInView(key.view, key.root, key.path, false)) continue;
         const auto command = StringValue(registry, key, kUninstallStringValue);
-        if (command && SameTextAscii(LogPathFromCommandLine(*command), plan.logPath)) {
+        if (CommandNamesLog(command, plan.logPath)) {
             if (plan.uninstallKey) continue;
             plan.uninstallKey = key;
             KeepUninstallValues(registry, key, plan);
@@ -220,6 +210,20 @@ UninstallPlan PlanLog(const LoggedInstallation& log, const std::string& logPath,
 }
 
 }  // namespace
+
+std::optional<std::string> StringValue(Registry& registry, const RegistryKeyName& keyName, const std::string& name) {
+    const auto key = registry.OpenKeyInView(keyName.view, keyName.root, keyName.path, false);
+    if (!key) return std::nullopt;
+    try {
+        return key->ReadString(name);
+    } catch (const Exception&) {
+        return std::nullopt;  // not a string: not a value this installation wrote
+    }
+}
+
+bool CommandNamesLog(const std::optional<std::string>& command, const std::string& logPath) {
+    return command && SameTextAscii(LogPathFromCommandLine(*command), logPath);
+}
 
 std::string FullKeyName(const RegistryKeyName& key) {
     std::string name = std::string(RegistryRootName(key.root)) + "\\" + key.path;

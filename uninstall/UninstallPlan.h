@@ -30,6 +30,12 @@ struct RegistryKeyName {
 
 // "HKEY_LOCAL_MACHINE\Software\..." for messages; a key of a named view says which.
 std::string FullKeyName(const RegistryKeyName& key);
+// The string value `name` of the key; nothing when the key or the value is missing, or the value is no
+// string (no value the setup wrote).
+std::optional<std::string> StringValue(Registry& registry, const RegistryKeyName& keyName, const std::string& name);
+// Whether an uninstall command (an entry's UninstallString) starts the uninstaller on the log at logPath,
+// the paths compared without regard to case.
+bool CommandNamesLog(const std::optional<std::string>& command, const std::string& logPath);
 
 // Why a path of the log is left alone.
 enum class Refusal {

@@ -28,6 +28,12 @@ IniLines::IniLines(std::string fileName, const std::string& text) : fileName_(st
     }
 }
 
+const IniEntry* IniSection::Find(const std::string& key) const {
+    for (const auto& entry : entries)
+        if (SameTextAscii(entry.key, key)) return &entry;
+    return nullptr;
+}
+
 const IniSection* IniLines::Find(const std::string& name) const {
     for (const auto& section : sections_)
         if (SameTextAscii(section.name, name)) return &section;

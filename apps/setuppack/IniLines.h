@@ -23,6 +23,9 @@ struct IniSection {
     size_t line = 0;    // of the "[name]" header
     std::string name;   // as written, without brackets
     std::vector<IniEntry> entries;
+
+    // The first entry of this key (any case of a to z), or nullptr.
+    const IniEntry* Find(const std::string& key) const;
 };
 
 class IniLines {

@@ -25,12 +25,6 @@ constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
 // A key of [Setup] for the builder alone: the code page that names and texts are converted to.
 constexpr const char* kCodePageKey = "CodePage";
 
-const IniEntry* FindKey(const IniSection& section, const std::string& key) {
-    for (const auto& entry : section.entries)
-        if (SameTextAscii(entry.key, key)) return &entry;
-    return nullptr;
-}
-
 // The settings parser names lines of the same text; its message becomes one that names the file.
 [[noreturn]] void FailFromSettings(const IniLines& ini, const ESetupSettings& error) {
     const std::string message = error.Message();
@@ -101,15 +95,15 @@ TSetupControl ReadSettings(const IniLines& ini, const std::string& text) {
     }
     const IniSection& setup = *ini.Find("Setup");
     for (const char* required : {"ProgramName", "ExeName"}) {
-        const IniEntry* entry = FindKey(setup, required);
+        const IniEntry* entry = setup.Find(required);
         if (entry == nullptr) ini.Fail(setup.line, std::string("[Setup] has no ") + required + "=");
         if (entry->value.empty()) ini.Fail(entry->line, std::string(required) + " is empty");
     }
     // Norvane's own account text and data files are no other product's: left out, the account text is
     // built from ProgramName and the program makes no files of its own.
-    if (FindKey(setup, "AccountText") == nullptr) settings.AccountText.clear();
-    if (FindKey(setup, "CreatedFile") == nullptr) settings.CreatedFiles.clear();
-    if (const IniEntry* size = FindKey(setup, "EstimatedSize"))
+    if (setup.Find("AccountText") == nullptr) settings.AccountText.clear();
+    if (setup.Find("CreatedFile") == nullptr) settings.CreatedFiles.clear();
+    if (const IniEntry* size = setup.Find("EstimatedSize"))
         ini.Fail(size->line, "EstimatedSize is not set by hand: setuppack computes it from the files of [Files]");
     CheckProductSettings(setup, ini, settings);
     return settings;
@@ -221,7 +215,7 @@ void CheckPayload(const IniLines& ini, const CodePage& codePage, Product& produc
         hasExe = hasExe || codePage.Upper(file.entryName) == codePage.Upper(exeName);
         product.hasUninstaller = product.hasUninstaller || SameTextAscii(FileNamePart(file.entryName), "unnorv.exe");
     }
-    const IniEntry& exeEntry = *FindKey(*ini.Find("Setup"), "ExeName");
+    const IniEntry& exeEntry = *ini.Find("Setup")->Find("ExeName");
     if (!hasExe) ini.Fail(exeEntry.line, "the files of [Files] hold no \"" + exeEntry.value + "\" (ExeName)");
 }
 

@@ -14,12 +14,6 @@ namespace {
 
 constexpr const char* kLinkExtension = ".lnk";
 
-const IniEntry* FindKey(const IniSection& section, const char* key) {
-    for (const auto& entry : section.entries)
-        if (SameTextAscii(entry.key, key)) return &entry;
-    return nullptr;
-}
-
 // Why Windows would not hold name as one file or folder name, "" when it does.
 std::string NameFault(const std::string& name) {
     switch (WindowsNameFaultOf(name)) {
@@ -44,7 +38,7 @@ std::string PathFault(const std::string& path) {
 
 // The uninstall key and the shortcut files "<ProgramName>.lnk" are named by it.
 void CheckProgramName(const IniSection& setup, const IniLines& ini, const std::string& name) {
-    const IniEntry& entry = *FindKey(setup, "ProgramName");
+    const IniEntry& entry = *setup.Find("ProgramName");
     const std::string link = name + kLinkExtension;
     const std::string what = "ProgramName names the shortcut files and the uninstall key: ";
     if (WindowsNameFaultOf(link) == WindowsNameFault::Character)
@@ -56,7 +50,7 @@ void CheckProgramName(const IniSection& setup, const IniLines& ini, const std::s
 
 // "%\Folder": the setup puts the program-files folder in place of the first character, whatever it is.
 void CheckTargetPath(const IniSection& setup, const IniLines& ini) {
-    const IniEntry* entry = FindKey(setup, "TargetPath");
+    const IniEntry* entry = setup.Find("TargetPath");
     if (entry == nullptr || entry->value.empty()) return;
     const std::string& target = entry->value;
     const std::string rule = "TargetPath is the folder below the program-files folder, which \"%\" stands for "
@@ -82,7 +76,7 @@ void CheckCreatedFiles(const IniSection& setup, const IniLines& ini) {
 void CheckExeName(const IniSection& setup, const IniLines& ini, std::string& exeName) {
     std::replace(exeName.begin(), exeName.end(), '/', '\\');
     if (SameTextAscii(ExtractFileName(exeName), "unnorv.exe"))
-        ini.Fail(FindKey(setup, "ExeName")->line,
+        ini.Fail(setup.Find("ExeName")->line,
                  "ExeName is the uninstaller, which the setup puts into the Windows folder, not the destination");
 }
 

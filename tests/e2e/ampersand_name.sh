@@ -28,12 +28,7 @@ name="AT&T Mail"
 wizard="AT&T Mail 1.0 Setup"
 dest="C:\\Program Files\\$name"
 
-e2e_step "build the driver's hook library fit_hook.dll with the preset's compiler"
-compiler=$(sed -n 's/^CMAKE_CXX_COMPILER_AR:[A-Z]*=\(.*\)gcc-ar/\1g++/p' "$E2E_BIN/../CMakeCache.txt")
-[ -x "$compiler" ] || e2e_fail "no C++ compiler in $E2E_BIN/../CMakeCache.txt"
-"$compiler" -std=c++20 -O2 -Wall -Wextra -Werror -shared -static -s -Wl,--kill-at -o "$E2E_WORK/fit_hook.dll" \
-  "$here"/fit/*.cpp -luser32 -lgdi32 || e2e_fail "fit_hook.dll did not build"
-hookDll=$(e2e_z_path "$E2E_WORK/fit_hook.dll")
+e2e_build_fit_hook
 
 e2e_start_xvfb
 e2e_new_prefix
@@ -77,7 +72,7 @@ expect() { grep -Eq -- "$2" "$E2E_WORK/$1.dump" || e2e_fail "$1: no control like
 # Every visible text of the window fits its control as the control draws it: fits STEP CLASS CAPTION
 fits() {
   e2e_wine_to "$E2E_WORK/fit-$1.txt" "$E2E_WORK/fit.err" 60 "$E2E_BIN/e2e_driver.exe" --class "$2" fit "$3" \
-    "$hookDll" || { cat "$E2E_WORK/fit-$1.txt" "$E2E_WORK/fit.err" >&2; e2e_fail "fit $1: a text does not fit"; }
+    "$E2E_FIT_HOOK" || { cat "$E2E_WORK/fit-$1.txt" "$E2E_WORK/fit.err" >&2; e2e_fail "fit $1: a text does not fit"; }
   e2e_log "fit $1: $(grep -c '^fits' "$E2E_WORK/fit-$1.txt" || true) texts fit"
 }
 page_shows() {  # page_shows TEXT: a visible control of the wizard holds TEXT

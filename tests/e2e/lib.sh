@@ -434,3 +434,17 @@ e2e_run_unattended() {
   fi
   e2e_log "$commandLine: exit code $E2E_EXIT_STATUS, no window (the driver's list ran $polls times meanwhile)"
 }
+
+# Builds the driver's hook library fit_hook.dll (tests/e2e/fit) with the preset's compiler into the work
+# directory and sets E2E_FIT_HOOK to its Windows path, for the driver's fit command. The cache names the
+# compiler's archiver beside it (.../x86_64-w64-mingw32-gcc-ar-posix); the exports are undecorated, so
+# that the driver finds the 32-bit TextFitHook by that name too.
+e2e_build_fit_hook() {
+  e2e_step "build the driver's hook library fit_hook.dll with the preset's compiler"
+  local compiler
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER_AR:[A-Z]*=\(.*\)gcc-ar/\1g++/p' "$E2E_BIN/../CMakeCache.txt")
+  [ -x "$compiler" ] || e2e_fail "no C++ compiler in $E2E_BIN/../CMakeCache.txt"
+  "$compiler" -std=c++20 -O2 -Wall -Wextra -Werror -shared -static -s -Wl,--kill-at -o "$E2E_WORK/fit_hook.dll" \
+    "$E2E_ROOT"/tests/e2e/fit/*.cpp -luser32 -lgdi32 || e2e_fail "fit_hook.dll did not build"
+  E2E_FIT_HOOK=$(e2e_z_path "$E2E_WORK/fit_hook.dll")
+}

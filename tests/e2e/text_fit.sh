@@ -40,7 +40,7 @@ fit() {
   local name=$dpi-$1 report=$E2E_WORK/fit-$dpi-$1.txt status=0
   sleep 0.3
   e2e_screenshot "$name" >/dev/null
-  e2e_wine_to "$report" "$E2E_WORK/fit.err" 60 "$E2E_BIN/e2e_driver.exe" --class "$2" fit "$3" "$hookDll" || status=$?
+  e2e_wine_to "$report" "$E2E_WORK/fit.err" 60 "$E2E_BIN/e2e_driver.exe" --class "$2" fit "$3" "$E2E_FIT_HOOK" || status=$?
   tr -d '\r' <"$E2E_WORK/fit.err" >>"$report"
   [ -s "$report" ] || e2e_fail "fit $name: no report"
   if [ $status -ne 0 ]; then
@@ -163,14 +163,7 @@ walk() {  # walk DPI: the whole walk at that many dots per inch (other than 96: 
   e2e_wait_exit "$pid" 30
 }
 
-e2e_step "build the driver's hook library fit_hook.dll with the preset's compiler"
-# (the cache names the compiler's archiver beside it: .../x86_64-w64-mingw32-gcc-ar-posix); exports
-# undecorated, so that the driver finds the 32-bit TextFitHook by that name too
-compiler=$(sed -n 's/^CMAKE_CXX_COMPILER_AR:[A-Z]*=\(.*\)gcc-ar/\1g++/p' "$E2E_BIN/../CMakeCache.txt")
-[ -x "$compiler" ] || e2e_fail "no C++ compiler in $E2E_BIN/../CMakeCache.txt"
-"$compiler" -std=c++20 -O2 -Wall -Wextra -Werror -shared -static -s -Wl,--kill-at -o "$E2E_WORK/fit_hook.dll" \
-  "$here"/fit/*.cpp -luser32 -lgdi32 || e2e_fail "fit_hook.dll did not build"
-hookDll=$(e2e_z_path "$E2E_WORK/fit_hook.dll")
+e2e_build_fit_hook
 
 e2e_start_xvfb
 

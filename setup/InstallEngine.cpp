@@ -19,7 +19,7 @@ InstallEngine::InstallEngine(const SetupServices& services, const TSetupControl&
       report_(report) {
     Comp.OnCheckFile = [this](std::string& filepath, TCProcessMode mode) { CompCheckFile(filepath, mode); };
     Comp.OnShowProgress = [this](int32_t& percentage) { CompShowProgress(percentage); };
-    Comp.OnFileError = [this](const std::string& filepath) { filesNotReplaced_.push_back(filepath); };
+    Comp.OnFileError = [this](const std::string& filepath) { CompFileNotReplaced(filepath); };
     Comp.MakeDirectories = true;
     Comp.ExceptionOnFileError = false;
     Comp.Key = 0;
@@ -94,22 +94,48 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
 
 // Expands the listed entries; an error met while a file was written ends the run naming that file.
 void InstallEngine::ExpandNamingTheFile(Stream& stream, EntryList& entries) {
+    pendingCopy_.clear();
     try {
         Comp.ExpandArchive(stream, entries);
     } catch (const Exception& error) {
+        // The file being written when the error came stays as it was: its line is not written. One
+        // finished before it still gets its line; should the log refuse that too, the first error stands.
+        if (pendingCopy_ == Comp.FailedFile) pendingCopy_.clear();
+        try {
+            WritePendingCopy();
+        } catch (const Exception&) {
+        }
         if (Comp.FailedFile.empty()) throw;
         throw InstallFailure(Comp.FailedFile, Comp.FailedForSpace ? kDiskFullText : error.Message());
     }
+    WritePendingCopy();
+}
+
+// A file's "Copy: " line is written once the file is in place (when the next one is begun, or the
+// expansion ends), so that the log never hands the uninstaller a file this run did not write.
+void InstallEngine::WritePendingCopy() {
+    if (pendingCopy_.empty()) return;
+    WriteLog(kLogCopy, pendingCopy_);
+    pendingCopy_.clear();
 }
 
 void InstallEngine::CompCheckFile(std::string& filepath, TCProcessMode) {
+    WritePendingCopy();
     const std::string name = ExtractFileName(filepath);
     report_.CurrentFile(name);
     if (AsciiUpper(name) == "UNNORV.EXE") {
         filepath = winDir_ + name;
         return;
     }
-    WriteLog(kLogCopy, filepath);
+    pendingCopy_ = filepath;
+}
+
+// A file left as it was gets no line: it may be anyone's, and it is not the uninstaller's to remove. The
+// run names it at its end and asks for the programs that use it to be closed and Setup to be run again;
+// that run writes the file and names it.
+void InstallEngine::CompFileNotReplaced(const std::string& filepath) {
+    filesNotReplaced_.push_back(filepath);
+    pendingCopy_.clear();
 }
 
 void InstallEngine::CompShowProgress(int32_t& PercentageDone) {

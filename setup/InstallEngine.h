@@ -41,9 +41,10 @@ public:
     // Files that the last run could not replace (in use, read-only).
     const std::vector<std::string>& FilesNotReplaced() const { return filesNotReplaced_; }
 
-    // Comp's handlers: before each file it writes, and with the file's progress.
+    // Comp's handlers: before each file it writes, with the file's progress, and for a file left as it was.
     void CompCheckFile(std::string& filepath, TCProcessMode mode);
     void CompShowProgress(int32_t& PercentageDone);
+    void CompFileNotReplaced(const std::string& filepath);
     void CreateRegistryEntries(const std::string& DestDir);
     void CreateShortcuts(const std::string& DestDir);
 
@@ -66,6 +67,7 @@ private:
     void MakeBackup(const std::string& file, const std::string& backup);
     void ExpandNamingTheFile(Stream& stream, EntryList& entries);
     void WriteLog(const std::string& tag, const std::string& value);
+    void WritePendingCopy();
     std::string Now();
 
     SetupServices services_;
@@ -73,6 +75,7 @@ private:
     const std::string& winDir_;
     InstallReport& report_;
     std::vector<std::string> filesNotReplaced_;  // skipped (in use, read-only), links the shell did not write
+    std::string pendingCopy_;                    // the file being written, whose "Copy: " line follows it
 };
 
 }  // namespace sp

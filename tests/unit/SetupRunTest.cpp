@@ -88,7 +88,10 @@ TEST_F(SetupRun, TheUninstallerReplacesOneInTheWindowsDirectoryUnderAnyLetterCas
     EXPECT_EQ(Log(), ExpectedDemoLog());
 }
 
-TEST_F(SetupRun, AFileThatCannotBeReplacedIsSkippedAfterItsLineAndNamedBeforeTheFinishPage) {
+// A file that cannot be replaced is skipped and named before the finish page, and the log does not name
+// it: it may be anyone's (here the user's own), and the uninstaller must not take it. Once the file can be
+// replaced, as the box asks, the next run writes it and names it.
+TEST_F(SetupRun, AFileThatCannotBeReplacedIsSkippedNamedAndLeftOutOfTheLogUntilARunWritesIt) {
     windows.fs.PutFile(kDest + "README.TXT", std::string("read-only"), kFileAttributeReadOnly);
     windows.StartSetup();
     windows.Install({ModalAnswer::No, ModalAnswer::Yes, ModalAnswer::Ok});
@@ -99,8 +102,17 @@ TEST_F(SetupRun, AFileThatCannotBeReplacedIsSkippedAfterItsLineAndNamedBeforeThe
                                         "\r\n\r\nC:\\Program Files\\Norvane\\README.TXT\r\n\r\nThey were left as they "
                                         "were. Close the programs that use them and run Setup again."}));
     EXPECT_EQ(windows.dialogs.Shown().back().request.kind, MessageKind::Information);
-    EXPECT_EQ(Log(), ExpectedDemoLog());
+    EXPECT_EQ(Log(), DemoLogWithout({"Copy: C:\\Program Files\\Norvane\\README.TXT"}));
     EXPECT_EQ(windows.Main().WizardState, 3);
+
+    windows.program.reset();
+    SimWindows again;
+    again.fs.PutFile(kDest + "install.log", windows.Text(kDest + "install.log"));
+    again.fs.PutFile(kDest + "README.TXT", std::string("no longer read-only"));
+    again.StartSetup();
+    again.Install({ModalAnswer::No, ModalAnswer::Yes});
+    EXPECT_EQ(again.fs.FileBytes(kDest + "README.TXT"), Demo("README.TXT"));
+    EXPECT_EQ(again.Lines(kDest + "install.log"), ExpectedDemoLog());
 }
 
 TEST_F(SetupRun, ProgressDialogShowsTheFileAndItsProgress) {

@@ -286,6 +286,46 @@ TEST(UnattendedSetup, ALinkTheShellDidNotWriteIsNamedNotLoggedAndOutlivesTheUnin
     EXPECT_FALSE(windows.fs.FileExists("C:\\WINDOWS\\SendTo\\Norvane.lnk"));
 }
 
+// Wherever the run stops (the archive ends early, the disk is full) and whether a file was the user's or
+// read-only, the log names exactly the files the run put in place: a file left as it was (the user's, of
+// the same name) is never handed to the uninstaller, and one that was written is never left out, also
+// when the run stops right after it.
+TEST(UnattendedSetup, TheLogNamesEveryFileTheRunPutInPlaceAndNoOtherWhereverItStops) {
+    const auto archive = MakeArchive(DemoFiles());
+    struct Stop {
+        size_t archiveLength;
+        double freeSpace;
+    };
+    std::vector<Stop> stops;
+    for (size_t length = 40; length < archive.size(); length += 97) stops.push_back({length, 1e9});
+    for (double space = 0; space < 60000; space += 700) stops.push_back({archive.size(), space});
+    for (const auto& stop : stops) {
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE("archive of " + std::to_string(stop.archiveLength) + " bytes, " +
+                         std::to_string(static_cast<long long>(stop.freeSpace)) + " bytes free" + (readOnly ? ", README.TXT read-only" : ""));
+            SimWindows windows;
+            windows.resources.Add("TCOMPRESS", "DATA",
+                                  std::vector<uint8_t>(archive.begin(), archive.begin() + stop.archiveLength));
+            for (const char* name : {"Norvane.exe", "Norvane.hlp", "README.TXT", "whatsnew.txt"})
+                windows.fs.PutFile(kDest + name, std::string("the user's ") + name,
+                                   readOnly && std::string(name) == "README.TXT" ? kFileAttributeReadOnly : 0);
+            windows.fs.SetFreeSpace('C', stop.freeSpace);
+            RunSetup(windows, "/S /NOBACKUP");
+
+            const auto log = windows.Lines(kDest + "install.log");
+            for (const auto& file : DemoFiles()) {
+                const std::string path = kDest + file.name;
+                if (file.name == "unnorv.exe" || !windows.fs.FileExists(path)) continue;
+                const bool written = windows.fs.FileBytes(path) == file.bytes;
+                EXPECT_EQ(std::count(log.begin(), log.end(), "Copy: " + path), written ? 1 : 0) << file.name;
+                if (!written) {
+                    EXPECT_EQ(windows.Text(path), "the user's " + file.name);
+                }
+            }
+        }
+    }
+}
+
 // A setup with a settings resource also writes the quiet uninstall command into its uninstall entry; the
 // bare stub does not. The quiet command removes everything again without a box.
 TEST(UnattendedSetup, QuietUninstallStringOnlyWithASettingsResourceAndItRemovesWithoutABox) {

@@ -102,7 +102,8 @@ TEST(UninstallSharedFolder, ALogThatAnotherProductsEntryNamesSaysSoAndLeavesThat
                   std::string::npos)
             << summary;
         EXPECT_EQ(Command(windows, "Norvane"), norvaneEntry);
-        EXPECT_FALSE(windows.fs.FileExists(kShared + "\\Quill.exe"));
+        // A log cut off after its copies leaves the last file it names: the run may have stopped on it.
+        EXPECT_EQ(windows.fs.FileExists(kShared + "\\Quill.exe"), stopped);
         EXPECT_FALSE(windows.registry.KeyExists(HKLM, kUninstallPrefix + "Quillmate"));
         for (const char* name : {"Norvane.exe", "Norvane.hlp", "whatsnew.txt"})
             EXPECT_TRUE(windows.fs.FileExists(kShared + "\\" + name)) << name;
@@ -127,9 +128,10 @@ TEST(UninstallSharedFolder, AQuietUninstallOfALogThatAnotherProductsEntryNamesCh
     EXPECT_TRUE(windows.dialogs.Shown().empty());
 }
 
-// A run stopped by a full disk while it wrote a file that was in place already (no backups): the new log
-// names that file, which is still the one that was there. Uninstalling leaves it as it was, whoever it
-// belongs to; what the run did write goes.
+// A run stopped by a full disk while it wrote a file that was in place already (no backups): the file is
+// still the one that was there, and the new log does not name it. Uninstalling leaves it as it was,
+// whoever it belongs to. The log, cut off after its copies, also leaves the last file it names (a setup
+// that logs a file before writing it may have stopped on that one), and names it as still there.
 TEST(UninstallSharedFolder, ARunThatStoppedWhileWritingAFileLeavesThatFileToItsOwner) {
     const struct {
         const char* what;
@@ -149,16 +151,17 @@ TEST(UninstallSharedFolder, ARunThatStoppedWhileWritingAFileLeavesThatFileToItsO
         windows.fs.SetFreeSpace('C', 30000);
         ASSERT_EQ(Install(windows, c.settings, c.files, "/S /NOBACKUP /D=" + kShared), SetupExitCode::Failed);
         windows.fs.SetFreeSpace('C', 1e9);
-        ASSERT_EQ(windows.Lines(kShared + "\\install.log").back(), "Copy: " + kShared + "\\README.TXT");
+        // The log names what the run wrote, not the file it stopped on.
+        ASSERT_EQ(windows.Lines(kShared + "\\install.log").back(), "Copy: " + kShared + "\\" + c.written);
 
         EXPECT_EQ(UninstallThrough(windows, Command(windows, "Norvane"), {ModalAnswer::Yes, ModalAnswer::Ok}),
                   UninstallStatus::Incomplete);
 
         EXPECT_EQ(windows.Text(kShared + "\\README.TXT"), readme);
-        EXPECT_FALSE(windows.fs.FileExists(kShared + "\\" + c.written));
+        EXPECT_TRUE(windows.fs.FileExists(kShared + "\\" + c.written));
         const std::string summary = windows.dialogs.Shown().back().request.text;
-        EXPECT_NE(summary.find("1 file was removed."), std::string::npos) << summary;
-        EXPECT_NE(summary.find("\n    " + kShared + "\\README.TXT"), std::string::npos) << summary;  // still there
+        EXPECT_NE(summary.find("0 files were removed."), std::string::npos) << summary;
+        EXPECT_NE(summary.find("\n    " + kShared + "\\" + c.written), std::string::npos) << summary;  // still there
     }
 }
 

@@ -2,6 +2,10 @@
 // The registry as the platform provides it: keys under a root, opened by path with or without creating
 // them, string values and 32-bit numbers (REG_DWORD) read and written. TRegistry (platform/RegistryAccessor.h) is the accessor the
 // setup and the link writer use on top of it.
+//
+// An open that gives no key leaves why with the registry object (LastOpenFailure): a key that is not there
+// and one that is there but cannot be opened read differently to a caller that asks, while the setup,
+// which never asks, carries no more than the instructions that set it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,18 +37,34 @@ public:
     virtual bool WriteInteger(const std::string& name, uint32_t value) = 0;
 };
 
+// Why an open gave no key.
+enum class KeyOpenFailure : uint8_t {
+    Absent,      // the key is not there, or a key on the way to it is not
+    Unopenable,  // it is there (or may be) but could not be opened: access denied, any other failure
+};
+
 class Registry {
 public:
     virtual ~Registry() = default;
     // Opens the key at `path` (backslash-separated, no leading backslash) under `root` in this program's
     // own view; with `create`, missing keys on the way are created. Nothing when it cannot be opened or
-    // created.
+    // created; LastOpenFailure then says why.
     std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, const std::string& path, bool create) {
         return OpenKeyInView(RegistryView::Own, root, path, create);
     }
     // The same in the given view.
     virtual std::unique_ptr<RegistryKey> OpenKeyInView(RegistryView view, RegistryRoot root, const std::string& path,
                                                        bool create) = 0;
+    // Why the last OpenKey or OpenKeyInView gave nothing. Ask right after an open that gave nothing: after
+    // one that gave a key the answer means nothing.
+    KeyOpenFailure LastOpenFailure() const { return lastOpenFailure_; }
+
+protected:
+    // Every implementation calls it before OpenKeyInView gives nothing (it may on success too).
+    void SetOpenFailure(KeyOpenFailure failure) { lastOpenFailure_ = failure; }
+
+private:
+    KeyOpenFailure lastOpenFailure_ = KeyOpenFailure::Absent;
 };
 
 }  // namespace sp

@@ -94,17 +94,13 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
 
 // Expands the listed entries; an error met while a file was written ends the run naming that file.
 void InstallEngine::ExpandNamingTheFile(Stream& stream, EntryList& entries) {
-    pendingCopy_.clear();
     try {
         Comp.ExpandArchive(stream, entries);
     } catch (const Exception& error) {
         // The file being written when the error came stays as it was: its line is not written. One
-        // finished before it still gets its line; should the log refuse that too, the first error stands.
+        // finished before an error between entries (a damaged header) still gets its line.
         if (pendingCopy_ == Comp.FailedFile) pendingCopy_.clear();
-        try {
-            WritePendingCopy();
-        } catch (const Exception&) {
-        }
+        WritePendingCopy();
         if (Comp.FailedFile.empty()) throw;
         throw InstallFailure(Comp.FailedFile, Comp.FailedForSpace ? kDiskFullText : error.Message());
     }

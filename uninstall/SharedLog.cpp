@@ -19,17 +19,21 @@ bool Listed(const std::vector<RegistryKeyName>& entries, const std::string& name
 
 }  // namespace
 
-std::vector<RegistryKeyName> OtherProductsEntries(Registry& registry, Removal& removal, const std::string& appName,
-                                                  const std::string& logPath) {
+OtherEntries OtherProductsEntries(Registry& registry, Removal& removal, const std::string& appName,
+                                  const std::string& logPath) {
     std::string parent = kUninstallKeyPrefix;
     parent.pop_back();
-    std::vector<RegistryKeyName> entries;
+    OtherEntries entries;
     // On a 32-bit Windows the three views are one registry, which then lists the same entries each time.
     for (const RegistryView view : {RegistryView::Own, RegistryView::Bits32, RegistryView::Bits64}) {
         for (const auto& name : removal.SubKeyNames(view, RegistryRoot::LocalMachine, parent)) {
-            if (SameTextAscii(name, appName) || Listed(entries, name)) continue;
+            if (SameTextAscii(name, appName) || Listed(entries.naming, name) || Listed(entries.unreadable, name))
+                continue;
             const RegistryKeyName entry{RegistryRoot::LocalMachine, kUninstallKeyPrefix + name, view};
-            if (CommandNamesLog(StringValue(registry, entry, kUninstallStringValue), logPath)) entries.push_back(entry);
+            const KeyToRead key = OpenToRead(registry, entry);
+            if (key.unopenable) entries.unreadable.push_back(entry);
+            if (key.key && CommandNamesLog(StringOf(*key.key, kUninstallStringValue), logPath))
+                entries.naming.push_back(entry);
         }
     }
     return entries;

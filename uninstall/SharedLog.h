@@ -12,10 +12,18 @@
 
 namespace sp {
 
-// The uninstall entries, in either registry view, whose UninstallString names the log (compared as the
-// plan compares it) under a name other than appName, the log's product; each name once. Reads only.
-std::vector<RegistryKeyName> OtherProductsEntries(Registry& registry, Removal& removal, const std::string& appName,
-                                                  const std::string& logPath);
+// The uninstall entries of names other than the log's product's that bear on the log.
+struct OtherEntries {
+    std::vector<RegistryKeyName> naming;      // their UninstallString names the log
+    std::vector<RegistryKeyName> unreadable;  // there, but they cannot be opened: they may name it too
+    bool Any() const { return !naming.empty() || !unreadable.empty(); }
+};
+
+// The uninstall entries, in either registry view, under a name other than appName, the log's product,
+// whose UninstallString names the log (compared as the plan compares it), and those that cannot be
+// opened; each name once. Reads only.
+OtherEntries OtherProductsEntries(Registry& registry, Removal& removal, const std::string& appName,
+                                  const std::string& logPath);
 
 // Their names, for the texts.
 std::vector<std::string> EntryNames(const std::vector<RegistryKeyName>& entries);

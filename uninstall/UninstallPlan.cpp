@@ -48,11 +48,16 @@ void KeepUninstallValues(Registry& registry, const RegistryKeyName& name, Uninst
 void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
     plan.appNameIsKeyName = IsSingleKeyName(log.appName);
     if (!plan.appNameIsKeyName) return;
-    // On a 32-bit Windows all three are the one key, which then gives the same answer each time.
+    // On a 32-bit Windows all three are the one key, which then gives the same answer each time: an
+    // entry that cannot be opened is named once.
+    bool unreadable = false;
     for (const RegistryView view : {RegistryView::Own, RegistryView::Bits32, RegistryView::Bits64}) {
         const RegistryKeyName key{RegistryRoot::LocalMachine, kUninstallKeyPrefix + log.appName, view};
-        if (!registry.OpenKeyInView(key.view, key.root, key.path, false)) continue;
-        const auto command = StringValue(registry, key, kUninstallStringValue);
+        const KeyToRead entry = OpenToRead(registry, key);
+        if (entry.unopenable && !unreadable) plan.unreadable.push_back(FullKeyName(key));
+        unreadable |= entry.unopenable;
+        if (!entry.key) continue;
+        const auto command = StringOf(*entry.key, kUninstallStringValue);
         if (CommandNamesLog(command, plan.logPath)) {
             if (plan.uninstallKey) continue;
             plan.uninstallKey = key;
@@ -63,11 +68,15 @@ void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, Uninsta
     }
 }
 
-// The folders the setup puts shortcuts in, as the registry gives them for the current user.
-std::vector<std::string> ShortcutFolders(Registry& registry) {
+// The folders the setup puts shortcuts in, as the registry gives them for the current user; nothing when
+// their key is there but cannot be opened.
+std::optional<std::vector<std::string>> ShortcutFolders(Registry& registry) {
+    const KeyToRead key = OpenToRead(registry, {RegistryRoot::CurrentUser, kShellFoldersKey});
+    if (key.unopenable) return std::nullopt;
     std::vector<std::string> folders;
+    if (!key.key) return folders;
     for (const char* name : {"Programs", "SendTo", "Desktop"}) {
-        auto folder = StringValue(registry, {RegistryRoot::CurrentUser, kShellFoldersKey}, name);
+        auto folder = StringOf(*key.key, name);
         if (!folder) continue;
         while (!folder->empty() && folder->back() == '\\') folder->pop_back();
         if (IsPlainFullPath(*folder)) folders.push_back(*folder);
@@ -77,8 +86,12 @@ std::vector<std::string> ShortcutFolders(Registry& registry) {
 
 class FilePlanner {
 public:
-    FilePlanner(UninstallPlan& plan, std::vector<std::string> shortcutFolders, size_t paths)
-        : plan_(plan), shortcutFolders_(std::move(shortcutFolders)), shortcutName_(plan.appName + ".lnk") {
+    // shortcutFolders: nothing when they could not be read.
+    FilePlanner(UninstallPlan& plan, std::optional<std::vector<std::string>> shortcutFolders, size_t paths)
+        : plan_(plan),
+          shortcutFoldersUnread_(!shortcutFolders),
+          shortcutFolders_(std::move(shortcutFolders).value_or(std::vector<std::string>())),
+          shortcutName_(plan.appName + ".lnk") {
         seen_.reserve(paths + 1);
         plan_.files.reserve(paths);
         seen_.insert(NameKey(plan.logPath));
@@ -93,6 +106,9 @@ public:
             AddFolders(relative);
             return;
         }
+        // It may be a shortcut of this installation in a shell folder that could not be read.
+        if (shortcutFoldersUnread_ && SameTextAscii(ExtractFileName(path), shortcutName_))
+            return plan_.unreadable.push_back(path);
         for (const auto& folder : shortcutFolders_) {
             if (!PathBelow(path, folder, &relative) || !SameTextAscii(relative, shortcutName_)) continue;
             if (plan_.foreignEntry) return Refuse(path, Refusal::OtherShortcut);
@@ -120,6 +136,7 @@ private:
     }
 
     UninstallPlan& plan_;
+    const bool shortcutFoldersUnread_;
     const std::vector<std::string> shortcutFolders_;
     const std::string shortcutName_;
     NameSet seen_;
@@ -128,7 +145,7 @@ private:
 
 void PlanFiles(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
     // A name that could stand for more than one file leaves no shortcut to remove.
-    std::vector<std::string> shortcutFolders;
+    std::optional<std::vector<std::string>> shortcutFolders(std::in_place);
     if (plan.appNameIsKeyName && IsPlainFullPath("C:\\" + plan.appName + ".lnk")) shortcutFolders = ShortcutFolders(registry);
     FilePlanner planner(plan, std::move(shortcutFolders), log.copied.size() + log.createdFiles.size());
     for (const auto& path : log.copied) planner.Add(path);
@@ -155,7 +172,13 @@ void PlanAppPathKeys(const LoggedInstallation& log, Registry& registry, Uninstal
     const auto consider = [&](const std::string& name, const auto& namesThisInstallation) {
         if (found.count(NameKey(name)) != 0) return;
         const RegistryKeyName key{RegistryRoot::LocalMachine, kAppPathsKeyPrefix + name, plan.KeysView()};
-        const auto value = StringValue(registry, key, "");
+        const KeyToRead appPath = OpenToRead(registry, key);
+        if (appPath.unopenable) {
+            found.insert(NameKey(name));
+            plan.unreadable.push_back(FullKeyName(key));
+            return;
+        }
+        const auto value = appPath.key ? StringOf(*appPath.key, "") : std::nullopt;
         if (!value || !namesThisInstallation(NameKey(*value))) return;
         found.insert(NameKey(name));
         plan.appPathKeys.push_back(key);
@@ -211,14 +234,25 @@ UninstallPlan PlanLog(const LoggedInstallation& log, const std::string& logPath,
 
 }  // namespace
 
-std::optional<std::string> StringValue(Registry& registry, const RegistryKeyName& keyName, const std::string& name) {
-    const auto key = registry.OpenKeyInView(keyName.view, keyName.root, keyName.path, false);
-    if (!key) return std::nullopt;
+KeyToRead OpenToRead(Registry& registry, const RegistryKeyName& keyName) {
+    KeyToRead opened;
+    opened.key = registry.OpenKeyInView(keyName.view, keyName.root, keyName.path, false);
+    opened.unopenable = !opened.key && registry.LastOpenFailure() == KeyOpenFailure::Unopenable;
+    return opened;
+}
+
+std::optional<std::string> StringOf(RegistryKey& key, const std::string& name) {
     try {
-        return key->ReadString(name);
+        return key.ReadString(name);
     } catch (const Exception&) {
         return std::nullopt;  // not a string: not a value this installation wrote
     }
+}
+
+std::optional<std::string> StringValue(Registry& registry, const RegistryKeyName& keyName, const std::string& name) {
+    const auto key = registry.OpenKeyInView(keyName.view, keyName.root, keyName.path, false);
+    if (!key) return std::nullopt;
+    return StringOf(*key, name);
 }
 
 bool CommandNamesLog(const std::optional<std::string>& command, const std::string& logPath) {

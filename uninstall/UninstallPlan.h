@@ -11,6 +11,7 @@
 // registry view of its own width: the installation's keys are those of the view its uninstall entry is in.
 // Everything else a log names is refused: listed for the user, never touched.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,8 +31,18 @@ struct RegistryKeyName {
 
 // "HKEY_LOCAL_MACHINE\Software\..." for messages; a key of a named view says which.
 std::string FullKeyName(const RegistryKeyName& key);
-// The string value `name` of the key; nothing when the key or the value is missing, or the value is no
-// string (no value the setup wrote).
+
+// A key opened for reading. No key and not unopenable: it is not there. Unopenable: it is there (or may
+// be) but could not be opened, so nothing is known of what it holds.
+struct KeyToRead {
+    std::unique_ptr<RegistryKey> key;
+    bool unopenable = false;
+};
+KeyToRead OpenToRead(Registry& registry, const RegistryKeyName& keyName);
+// The string value `name` of an open key; nothing when it is missing or no string (no value the setup
+// wrote).
+std::optional<std::string> StringOf(RegistryKey& key, const std::string& name);
+// The same of the key at keyName; nothing too when the key cannot be opened.
 std::optional<std::string> StringValue(Registry& registry, const RegistryKeyName& keyName, const std::string& name);
 // Whether an uninstall command (an entry's UninstallString) starts the uninstaller on the log at logPath,
 // the paths compared without regard to case.
@@ -71,6 +82,11 @@ struct UninstallPlan {
     std::vector<PlannedFile> files;      // once each: the copies, then the created files (not the log)
     std::vector<std::string> folders;    // folders below the directory that hold planned files, deepest first
     std::vector<RefusedPath> refused;    // in the same order
+    // What the registry could not tell the plan about, named with what could not be removed (the log and
+    // the entry then stay for another run): an uninstall or application-path key of this installation's
+    // names that is there but cannot be opened, and the log's shortcut paths when the shell folders'
+    // key cannot be opened.
+    std::vector<std::string> unreadable;
     std::vector<RegistryKeyName> appPathKeys;     // application-path keys that point at a file of the log
     std::optional<RegistryKeyName> uninstallKey;  // the product's uninstall entry, when it names this log
     // The entry's values of the names the setup writes, as they are, to put them back if the log cannot go.
@@ -104,10 +120,13 @@ std::string LogFolderRefusal(const std::string& logPath, const std::string& wind
 //   while it wrote that file, which may still be the one that was in its place before.
 // - Application-path keys: the key that a "RegKey: " line names under App Paths, and the App Paths key of
 //   each copied ".exe" file; each one only when its default value names a file of this installation, so
-//   that a key another installation owns now is left alone.
+//   that a key another installation owns now is left alone. One that cannot be opened is unreadable.
 // - The uninstall key of the "AppName: " product, when the name is a single key name and the key's
 //   UninstallString names this log: looked for in this program's view, then in the other one. An entry
-//   of that name in either view that names another log is the foreign entry.
+//   of that name in either view that names another log is the foreign entry; the first one that cannot
+//   be opened is unreadable.
+// - Shortcuts: when the shell folders' key cannot be opened, the log's paths outside the installation's
+//   folder with the shortcut's name are unreadable.
 // - Whether the ftp protocol's open command (recorded with "RegKey: ftp\shell\open\command") still starts
 //   a copied program: the previous handler was never recorded, so it cannot be put back.
 UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& logPath, Registry& registry);

@@ -21,9 +21,12 @@ void RemoveListedFile(const PlannedFile& file, Removal& removal, UninstallOutcom
     }
 }
 
+// A key that could not be deleted is gone only when it is not there any more: one that cannot be opened
+// may well be.
 void RemoveKey(const RegistryKeyName& key, Registry& registry, Removal& removal, UninstallOutcome& outcome) {
     if (removal.DeleteRegistryKey(key.view, key.root, key.path)) return;
-    if (registry.OpenKeyInView(key.view, key.root, key.path, false)) outcome.notRemoved.push_back(FullKeyName(key));
+    const KeyToRead left = OpenToRead(registry, key);
+    if (left.key || left.unopenable) outcome.notRemoved.push_back(FullKeyName(key));
 }
 
 void RemoveFolder(const std::string& directory, const std::string& folder, Removal& removal,
@@ -79,6 +82,7 @@ void ListWhatIsLeft(const UninstallPlan& plan, FileSystem& fileSystem, Uninstall
 
 UninstallOutcome CarryOut(const UninstallPlan& plan, FileSystem& fileSystem, Registry& registry, Removal& removal) {
     UninstallOutcome outcome;
+    outcome.notRemoved = plan.unreadable;
     outcome.refused = plan.refused;
     outcome.foreignEntry = plan.foreignEntry;
     outcome.appNameNoKeyName = !plan.appNameIsKeyName;

@@ -18,6 +18,12 @@ std::string ItemList(const std::vector<std::string>& items, bool more = false) {
     return list;
 }
 
+std::string KeyList(const std::vector<RegistryKeyName>& keys) {
+    std::vector<std::string> names;
+    for (const auto& key : keys) names.push_back(FullKeyName(key));
+    return ItemList(names);
+}
+
 std::string Plural(int count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -57,12 +63,12 @@ std::string RefusedText(const std::string& appName, const std::string& directory
                 " was left alone because it belongs to another installation";
         text += outcome.foreignEntry->command.empty() ? "." : ": it runs\n    " + outcome.foreignEntry->command;
     }
-    if (!outcome.otherProductsEntries.empty()) {
-        std::vector<std::string> keys;
-        for (const auto& key : outcome.otherProductsEntries) keys.push_back(FullKeyName(key));
+    if (!outcome.otherProductsEntries.empty())
         text += "\n\nThese uninstall entries of other products name this install log too; they were left alone:" +
-                ItemList(keys);
-    }
+                KeyList(outcome.otherProductsEntries);
+    if (!outcome.unreadableEntries.empty())
+        text += "\n\nThese uninstall entries of other products could not be read; they were left alone:" +
+                KeyList(outcome.unreadableEntries);
     if (outcome.appNameNoKeyName)
         text += "\n\nNo uninstall entry was removed: the product name in the install log is not a valid entry "
                 "name:\n    " + appName;
@@ -116,13 +122,18 @@ std::string LogFolderRefusedText(const std::string& logPath, const std::string& 
            "\n\nSetup never installs a product there, so the uninstaller will not act on this log." + kNothingChanged;
 }
 
-std::string ConfirmRemovalText(const std::string& appName, const std::vector<std::string>& otherProducts) {
+std::string ConfirmRemovalText(const std::string& appName, const std::vector<std::string>& otherProducts,
+                               const std::vector<std::string>& unreadableProducts) {
     std::string text = "Remove " + appName + " and all of its components?";
     if (!otherProducts.empty())
         text += "\n\nThese uninstall entries of other products name this install log too:" + ItemList(otherProducts) +
                 "\n" + appName +
                 " was installed into their folder later, and its install log took the place of theirs. Only what "
                 "this log names is removed; those entries, and the files the log does not name, are left.";
+    if (!unreadableProducts.empty())
+        text += "\n\nThese uninstall entries of other products could not be read, so they may name this install log "
+                "too; they are left:" +
+                ItemList(unreadableProducts);
     return text;
 }
 

@@ -25,8 +25,10 @@ std::string NotAnInstallLogText(const std::string& logPath);
 std::string LogFolderUnresolvedText(const std::string& directory);
 // The log lies in a folder the uninstaller will not act on; place says which ("the Windows folder").
 std::string LogFolderRefusedText(const std::string& logPath, const std::string& place);
-// The question; otherProducts are the names of other products' uninstall entries that name this log.
-std::string ConfirmRemovalText(const std::string& appName, const std::vector<std::string>& otherProducts = {});
+// The question; otherProducts are the names of other products' uninstall entries that name this log,
+// unreadableProducts those of entries that cannot be opened.
+std::string ConfirmRemovalText(const std::string& appName, const std::vector<std::string>& otherProducts = {},
+                               const std::vector<std::string>& unreadableProducts = {});
 // The final message: what was removed, what could not be, what was left on purpose and why. directory is
 // the installation's folder.
 std::string SummaryText(const std::string& appName, const std::string& directory, const UninstallOutcome& outcome);

@@ -46,15 +46,16 @@ private:
 };
 
 UninstallStatus RemoveInstallation(UninstallServices& services, UninstallBoxes& boxes, const LoggedInstallation& log,
-                                   const std::string& logPath, const std::vector<RegistryKeyName>& otherEntries) {
+                                   const std::string& logPath, const OtherEntries& otherEntries) {
     const UninstallPlan plan = PlanUninstall(log, logPath, services.registry);
     UninstallOutcome outcome = CarryOut(plan, services.fileSystem, services.registry, services.removal);
-    outcome.otherProductsEntries = otherEntries;
+    outcome.otherProductsEntries = otherEntries.naming;
+    outcome.unreadableEntries = otherEntries.unreadable;
     boxes.Show(SummaryText(log.appName, plan.directory, outcome),
                outcome.Complete() ? MessageKind::Information : MessageKind::Error, MessageButtons::Ok);
     if (!outcome.Complete()) return UninstallStatus::Incomplete;
     const bool refusedAny = !outcome.refused.empty() || outcome.foreignEntry || outcome.appNameNoKeyName ||
-                            !outcome.otherProductsEntries.empty();
+                            !outcome.otherProductsEntries.empty() || !outcome.unreadableEntries.empty();
     return refusedAny ? UninstallStatus::Refused : UninstallStatus::Removed;
 }
 
@@ -87,10 +88,11 @@ UninstallStatus RunUninstall(UninstallServices& services, const std::string& log
 
     // Another product's entry names this log as well: its command is the same as this product's, so the
     // uninstaller may have been started for either. Only the user can tell; unattended, nothing is done.
+    // So too when another product's entry cannot be read: it may name this log.
     const auto otherEntries = OtherProductsEntries(services.registry, services.removal, log.appName, logPath);
-    if (!otherEntries.empty() && mode == UninstallMode::Quiet) return UninstallStatus::LogProblem;
-    if (boxes.Show(ConfirmRemovalText(log.appName, EntryNames(otherEntries)), MessageKind::Confirmation,
-                   MessageButtons::YesNo) != ModalAnswer::Yes)
+    if (otherEntries.Any() && mode == UninstallMode::Quiet) return UninstallStatus::LogProblem;
+    if (boxes.Show(ConfirmRemovalText(log.appName, EntryNames(otherEntries.naming), EntryNames(otherEntries.unreadable)),
+                   MessageKind::Confirmation, MessageButtons::YesNo) != ModalAnswer::Yes)
         return UninstallStatus::Cancelled;
     try {
         return RemoveInstallation(services, boxes, log, logPath, otherEntries);

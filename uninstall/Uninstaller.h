@@ -35,8 +35,9 @@ enum class UninstallMode { Ask, Quiet };
 // drive's root or the Windows folder, or one whose folder cannot be held, is reported in a box and
 // changes nothing. When the uninstall entry of another product names the log too (that product was
 // installed in the folder first, and this log took the place of its own), the question says so and
-// that entry is left; unattended, such a log is not acted on (LogProblem, no box). Closing the question
-// without an answer counts as No.
+// that entry is left; unattended, such a log is not acted on (LogProblem, no box). Another product's
+// entry that cannot be opened may name the log: it is named as such, and unattended the log is not acted
+// on either. Closing the question without an answer counts as No.
 UninstallStatus RunUninstall(UninstallServices& services, const std::string& logPath,
                              UninstallMode mode = UninstallMode::Ask);
 

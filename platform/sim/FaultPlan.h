@@ -3,7 +3,7 @@
 // FaultyRemoval) pass every call on to the implementation they wrap; before doing so they ask the shared
 // FaultPlan, which counts the call, records it in its trace and says whether the call must fail instead.
 // A failed call never reaches the wrapped implementation and takes the form a real failure of that call
-// has (an exception, a short write, false, no key, a failure status).
+// has (an exception, a short write, false, no key that cannot be opened, a failure status).
 //
 // Typical uses:
 //   plan.FailNth(kFaultWrite, 3);            // the third write from now falls short, later ones succeed

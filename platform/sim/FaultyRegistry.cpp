@@ -26,9 +26,15 @@ bool FaultyRegistryKey::WriteInteger(const std::string& name, uint32_t value) {
 std::unique_ptr<RegistryKey> FaultyRegistry::OpenKeyInView(RegistryView view, RegistryRoot root, const std::string& path,
                                                            bool create) {
     auto keyName = FaultKeyName(root, path);
-    if (plan_.Fails(create ? kFaultRegCreate : kFaultRegOpen, keyName)) return nullptr;
+    if (plan_.Fails(create ? kFaultRegCreate : kFaultRegOpen, keyName)) {
+        SetOpenFailure(KeyOpenFailure::Unopenable);
+        return nullptr;
+    }
     auto key = inner_.OpenKeyInView(view, root, path, create);
-    if (!key) return nullptr;
+    if (!key) {
+        SetOpenFailure(inner_.LastOpenFailure());
+        return nullptr;
+    }
     return std::make_unique<FaultyRegistryKey>(std::move(key), plan_, std::move(keyName));
 }
 

@@ -36,7 +36,9 @@ class FaultyRegistry : public Registry {
 public:
     FaultyRegistry(Registry& inner, FaultPlan& plan) : inner_(inner), plan_(plan) {}
 
-    // Counted as kFaultRegCreate with create, kFaultRegOpen without; a failed open answers nothing.
+    // Counted as kFaultRegCreate with create, kFaultRegOpen without; a failed open answers nothing, the key
+    // being Unopenable (LastOpenFailure), as a key the system denies. The inner registry's failures pass
+    // with their reason.
     std::unique_ptr<RegistryKey> OpenKeyInView(RegistryView view, RegistryRoot root, const std::string& path,
                                                bool create) override;
 

@@ -55,6 +55,7 @@ struct SimRegistry::Node {
     std::string name;
     std::shared_ptr<bool> readOnly;  // shared by every key of one root
     bool deleted = false;
+    bool unopenable = false;
     std::map<std::string, NamedValue> values;             // by upper-cased name
     std::map<std::string, std::shared_ptr<Node>> children;  // by upper-cased name
 
@@ -164,11 +165,22 @@ std::unique_ptr<RegistryKey> SimRegistry::OpenKeyInView(RegistryView view, Regis
                                                         bool create) {
     const std::string key = KeyPathInView(view, root, path);
     auto node = Find(root, key);
-    if (!node && create && !*roots_.at(root)->readOnly) {
-        bool created = false;
-        node = FindOrCreate(root, key, &created);
+    if (node && node->unopenable) {
+        SetOpenFailure(KeyOpenFailure::Unopenable);
+        return nullptr;
     }
-    if (!node) return nullptr;
+    if (!node && create) {
+        bool created = false;
+        if (!*roots_.at(root)->readOnly) node = FindOrCreate(root, key, &created);
+        if (!node) {
+            SetOpenFailure(KeyOpenFailure::Unopenable);  // as the system's access denied
+            return nullptr;
+        }
+    }
+    if (!node) {
+        SetOpenFailure(KeyOpenFailure::Absent);
+        return nullptr;
+    }
     return std::make_unique<SimRegistryKey>(std::move(node));
 }
 
@@ -254,6 +266,17 @@ std::vector<SimRegistryEntry> SimRegistry::ReadBack() const {
 }
 
 void SimRegistry::SetReadOnly(RegistryRoot root, bool readOnly) { *roots_.at(root)->readOnly = readOnly; }
+
+bool SimRegistry::SetUnopenable(RegistryRoot root, const std::string& path, bool unopenable) {
+    const auto node = Find(root, path);
+    if (node) node->unopenable = unopenable;
+    return node != nullptr;
+}
+
+bool SimRegistry::IsUnopenable(RegistryRoot root, const std::string& path) const {
+    const auto node = Find(root, path);
+    return node && node->unopenable;
+}
 
 const std::vector<std::pair<std::string, std::string>>& FreshShellFolders() {
     static const std::vector<std::pair<std::string, std::string>> folders = {

@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory registry for tests: keys and value names compared without regard to case, roots that can
-// be made read-only (as for a user without administrator rights), values of string and other types; the
+// be made read-only (as for a user without administrator rights), keys that cannot be opened at all (as
+// one whose permissions deny this user), values of string and other types; the
 // registry of a 32-bit Windows, or that of a 64-bit one with its two views.
 // MakeFreshWindowsRegistry fills one the way a fresh Windows installation leaves it.
 #include <map>
@@ -55,6 +56,11 @@ public:
     std::vector<SimRegistryEntry> ReadBack() const;
     // A read-only root still opens existing keys, but creating a key and writing a value fail.
     void SetReadOnly(RegistryRoot root, bool readOnly);
+    // An existing key that opens no more, with or without create (LastOpenFailure: Unopenable), cannot be
+    // deleted and lists no subkeys, as one whose permissions deny the program; the keys below it open as
+    // they did. Set-up and inspection still reach it. False when there is no such key.
+    bool SetUnopenable(RegistryRoot root, const std::string& path, bool unopenable);
+    bool IsUnopenable(RegistryRoot root, const std::string& path) const;
     // Makes this the registry of a 64-bit Windows as a program of the given width (Bits32 or Bits64) sees
     // it. The 32-bit view's keys below HKLM\Software are then those below HKLM\Software\WOW6432Node, but
     // for Software\Classes, which both views share. Set-up and inspection name keys as the 64-bit view does.

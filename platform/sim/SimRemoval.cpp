@@ -16,13 +16,16 @@ std::optional<std::string> SimRemoval::Held(const std::string& base) const {
 }
 
 std::vector<std::string> SimRemoval::SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) {
-    return registry_.SubkeyNames(root, registry_.KeyPathInView(view, root, path));
+    const std::string key = registry_.KeyPathInView(view, root, path);
+    if (registry_.IsUnopenable(root, key)) return {};
+    return registry_.SubkeyNames(root, key);
 }
 
 bool SimRemoval::DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) {
     // As the system's: a key with subkeys stays.
     const std::string key = registry_.KeyPathInView(view, root, path);
-    return registry_.KeyExists(root, key) && !registry_.HasSubkeys(root, key) && registry_.DeleteKey(root, key);
+    return registry_.KeyExists(root, key) && !registry_.IsUnopenable(root, key) && !registry_.HasSubkeys(root, key) &&
+           registry_.DeleteKey(root, key);
 }
 
 RemovalResult SimRemoval::RemoveFile(const std::string& base, const std::string& relative) {

@@ -95,6 +95,10 @@ std::unique_ptr<RegistryKey> Win32Registry::OpenKeyInView(RegistryView view, Reg
         status = RegOpenKeyExA(base, path.c_str(), 0, KEY_READ | KEY_WRITE | inView, &handle);
     }
     if (status == ERROR_ACCESS_DENIED) status = RegOpenKeyExA(base, path.c_str(), 0, KEY_READ | inView, &handle);
+    // Only a key that is not there is absent; access denied, or any other failure, leaves it unknown.
+    // Set on success too: the setup, which never asks, pays no branch for it.
+    const bool absent = status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND;
+    SetOpenFailure(absent ? KeyOpenFailure::Absent : KeyOpenFailure::Unopenable);
     if (status != ERROR_SUCCESS) return nullptr;
     UniqueHkey key(handle);
     return std::make_unique<Win32RegistryKey>(std::move(key));

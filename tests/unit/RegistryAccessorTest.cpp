@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/RegistryAccessor.h"
+#include "platform/sim/FaultyRegistry.h"
 #include "platform/sim/SimRegistry.h"
 
 namespace sp {
@@ -211,6 +212,54 @@ TEST(SimRegistry, ReadBackListsEveryValueWithItsKey) {
     EXPECT_EQ(entries[1].keyPath, "Software\\X");
     EXPECT_EQ(entries[1].name, "Name");
     EXPECT_EQ(entries[1].value.data, "1");
+}
+
+// A failed open says why: a key that is not there (nor one on the way) is absent; one that is there but
+// that the user may not open, or whose open failed, is unopenable, with or without create. The fault
+// decorator passes the reason of the registry it wraps and fails opens as unopenable.
+TEST(SimRegistry, TellsAKeyThatIsNotThereFromOneThatCannotBeOpened) {
+    const std::string denied = "Software\\Denied";
+    const struct {
+        const char* what;
+        std::string path;
+        bool create;
+        bool faulted;
+        const char* expected;
+    } cases[] = {
+        {"an existing key", "Software\\Microsoft", false, false, "key"},
+        {"a missing key", "Software\\Missing", false, false, "absent"},
+        {"a key below a missing one", "Software\\Missing\\Below", false, false, "absent"},
+        {"a denied key", denied, false, false, "unopenable"},
+        {"a denied key, creating", denied, true, false, "unopenable"},
+        {"a key below a denied one", denied + "\\Below", false, false, "key"},
+        {"a missing key, creating under a read-only root", "Software\\New", true, false, "unopenable"},
+        {"an existing key whose open fails", "Software\\Microsoft", false, true, "unopenable"},
+    };
+    for (const bool decorated : {false, true}) {
+        for (const auto& c : cases) {
+            if (c.faulted && !decorated) continue;
+            SCOPED_TRACE(std::string(c.what) + (decorated ? " through the fault decorator" : ""));
+            auto registry = MakeFreshWindowsRegistry();
+            registry->CreateKey(HKLM, denied + "\\Below");
+            ASSERT_TRUE(registry->SetUnopenable(HKLM, denied, true));
+            if (c.create) registry->SetReadOnly(HKLM, !c.path.starts_with(denied));
+            sim::FaultPlan plan;
+            sim::FaultyRegistry faulty(*registry, plan);
+            if (c.faulted) plan.FailNth(sim::kFaultRegOpen, 1);
+            Registry& opened = decorated ? static_cast<Registry&>(faulty) : *registry;
+            // A failure before leaves its reason; the open under test must set its own.
+            EXPECT_FALSE(opened.OpenKey(HKLM, c.faulted ? "Software\\Missing" : denied, false));
+            if (c.faulted) plan.FailNth(sim::kFaultRegOpen, 1);
+            const auto key = opened.OpenKey(HKLM, c.path, c.create);
+            const char* got = key ? "key"
+                              : opened.LastOpenFailure() == KeyOpenFailure::Absent ? "absent"
+                                                                                    : "unopenable";
+            EXPECT_STREQ(got, c.expected);
+        }
+    }
+    auto registry = MakeFreshWindowsRegistry();
+    EXPECT_FALSE(registry->SetUnopenable(HKLM, "Software\\Missing", true));
+    EXPECT_FALSE(registry->KeyExists(HKLM, "Software\\Missing"));
 }
 
 }  // namespace

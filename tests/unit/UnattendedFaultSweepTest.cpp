@@ -243,6 +243,11 @@ const Scenario kRemovalScenarios[] = {
     {"remove directory", sim::kFaultRemoveDirectory, true},
     {"registry delete", sim::kFaultRegDelete, false},
     {"registry delete", sim::kFaultRegDelete, true},
+    // A key that cannot be opened is no key that is not there: what it decides stays, and the log with it.
+    {"registry open", sim::kFaultRegOpen, false},
+    {"registry open", sim::kFaultRegOpen, true},
+    // A key that could not be deleted and then cannot be opened either is not gone.
+    {"registry delete and open", sim::kFaultRegDelete | sim::kFaultRegOpen, true},
     // The entry is deleted, the log cannot go, and the entry cannot be written back either.
     {"delete, registry delete and write back", sim::kFaultRegDelete | sim::kFaultDelete | sim::kFaultRegCreate |
                                                    sim::kFaultRegWrite, true},

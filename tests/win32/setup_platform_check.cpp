@@ -5,7 +5,8 @@
 //                                        file renamed into its target's place while it is open, files
 //                                        whose paths come near MAX_PATH written through their
 //                                        temporary files, the registry's two views on a 64-bit
-//                                        Windows, and a file removed under a name that differs in the
+//                                        Windows, a failed open telling a missing key from a denied
+//                                        one, and a file removed under a name that differs in the
 //                                        case of a letter beyond a to z
 //   setup_platform_check child           (started by the check) writes C:\started-<its file name>.txt
 // Prints what it finds and "all ok" when everything behaved as expected.
@@ -355,6 +356,55 @@ bool RegistryViewChecks() {
     return ok;
 }
 
+// Sets the key's permissions: none at all (an empty list denies everyone) or, with everything, none
+// checked (no list).
+bool SetKeyPermissions(HKEY key, bool everything) {
+    SECURITY_DESCRIPTOR descriptor;
+    ACL empty;
+    if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !InitializeAcl(&empty, sizeof empty, ACL_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor, TRUE, everything ? nullptr : &empty, FALSE))
+        return false;
+    return RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
+}
+
+// An open that gives no key says why: a key that is not there is absent, one whose permissions deny the
+// program is unopenable. The uninstaller must not take the second for the first.
+bool RegistryOpenFailureChecks() {
+    const std::string path = "Software\\SetupPlatformCheckDenied";
+    sp::Win32Registry registry;
+    const auto failure = [&](const std::string& key, bool create) {
+        if (registry.OpenKey(sp::RegistryRoot::CurrentUser, key, create)) return std::string("opened");
+        return std::string(registry.LastOpenFailure() == sp::KeyOpenFailure::Absent ? "absent" : "unopenable");
+    };
+    bool ok = Check(failure(path + "\\None", false) == "absent", "a missing key is absent");
+    ok &= Check(failure("Software\\SetupPlatformCheckNone\\Below", false) == "absent",
+                "a key below a missing one is absent");
+    HKEY raw = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &raw, nullptr) !=
+        ERROR_SUCCESS)
+        return Check(false, "a key to deny created");
+    ok &= Check(SetKeyPermissions(raw, false), "the key's permissions taken away");
+    RegCloseKey(raw);
+    HKEY probe = nullptr;
+    const LONG denied = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &probe);
+    if (probe) RegCloseKey(probe);
+    if (denied != ERROR_ACCESS_DENIED) {
+        std::printf("note: the system opens a key whose permissions deny everyone (status %ld); not checked\n", denied);
+    } else {
+        ok &= Check(failure(path, false) == "unopenable", "a key that denies reading is unopenable: " + failure(path, false));
+        ok &= Check(failure(path, true) == "unopenable", "... also when opened to be created");
+        ok &= Check(failure(path + "\\None", false) == "absent", "a missing key below it is absent");
+    }
+    // The owner may always set the permissions again.
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, WRITE_DAC, &raw) == ERROR_SUCCESS) {
+        ok &= Check(SetKeyPermissions(raw, true), "the key's permissions given back");
+        RegCloseKey(raw);
+    }
+    ok &= Check(RegDeleteKeyA(HKEY_CURRENT_USER, path.c_str()) == ERROR_SUCCESS, "the key deleted");
+    return ok;
+}
+
 // The uninstaller names a file as its log does; the folder on the disk may have been made by another
 // program with other capitals, of any letter ("CAFÉ" for "Café", in code page 1252).
 bool RemovalCaseChecks() {
@@ -386,6 +436,7 @@ int main(int argc, char** argv) {
     ok &= RenameChecks();
     ok &= LongPathChecks();
     ok &= RegistryViewChecks();
+    ok &= RegistryOpenFailureChecks();
     ok &= RemovalCaseChecks();
     std::printf("%s\n", ok ? "all ok" : "some checks FAILED");
     return ok ? 0 : 1;

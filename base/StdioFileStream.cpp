@@ -72,6 +72,15 @@ void StdioFileStream::WriteFailed() const {
     throw EInOutError("Cannot write " + shown_ + ": " + std::strerror(errno));
 }
 
+void StdioFileStream::Sync() {
+    if (std::fflush(file_) != 0) WriteFailed();
+#ifdef _WIN32
+    if (_commit(_fileno(file_)) != 0) WriteFailed();
+#else
+    if (::fsync(fileno(file_)) != 0) WriteFailed();
+#endif
+}
+
 void StdioFileStream::Close() {
     if (!owned_ || file_ == nullptr) {
         if (file_ != nullptr && std::fflush(file_) != 0) WriteFailed();

@@ -31,6 +31,10 @@ public:
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
 
+    // Pushes the buffered bytes to the system and the file's data on to the disk (fsync; on Windows
+    // _commit, which is FlushFileBuffers), so that a power failure cannot take what was written; raises
+    // EInOutError as Write does when either fails.
+    void Sync();
     // Flushes and closes an owned file (flushes a borrowed one); raises EInOutError as Write does when
     // buffered data cannot be written.
     void Close();

@@ -20,6 +20,11 @@ inline constexpr int32_t kFileAttributeArchive = 0x20;
 inline constexpr int32_t kFileAttributeNormal = 0x80;
 inline constexpr int32_t kFileAttributeReparsePoint = 0x400;  // a junction or symbolic link
 
+// The first and the last time a packed DOS date and time holds: 1980-01-01 00:00:00 and
+// 2107-12-31 23:59:58.
+inline constexpr uint32_t kFirstDosDateTime = 0x00210000;
+inline constexpr uint32_t kLastDosDateTime = 0xFF9FBF7D;
+
 // An open file. Closing happens when the object is destroyed.
 class FileStream : public Stream {
 public:
@@ -73,7 +78,10 @@ public:
     // untouched, or the new one, complete. A missing `to` is simply created. Fails (false, nothing
     // changed) when `to` is read-only, is a directory or is open.
     virtual bool MoveFileReplacing(const std::string& from, const std::string& to) = 0;
-    // Last-write time of a file as a packed DOS date and time, or nothing when it cannot be read.
+    // Last-write time of a file as a packed DOS date and time, or nothing when it cannot be read. A time
+    // that a DOS date cannot hold: on Linux the nearer of kFirstDosDateTime and kLastDosDateTime; on
+    // Windows nothing (one after 2107 may come out as a year from 1980 on under Wine, whose conversion
+    // lets the year's bits overflow).
     virtual std::optional<uint32_t> GetDosDateTime(const std::string& path) = 0;
 
     // Free bytes of a drive (1 = A:, 2 = B:, 3 = C: ...; 0 = the current drive), or -1.0 when the

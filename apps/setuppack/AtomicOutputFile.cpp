@@ -50,6 +50,9 @@ AtomicOutputFile::~AtomicOutputFile() {
 }
 
 void AtomicOutputFile::Commit() {
+    // On the disk before it takes the target's name: after a power failure the target is the old output
+    // or the new one, whole, never an empty or partial file. A sync that fails leaves the old one.
+    stream_->Sync();
     stream_->Close();
     std::error_code error;
     std::filesystem::rename(temporary_, target_, error);

@@ -1,8 +1,8 @@
 #pragma once
 // An output file that appears under its name only when complete: bytes go to a temporary file beside
-// the target, which Commit renames into place. Without Commit the temporary file is removed, also when a
-// signal ends the process (see platform/TemporaryFiles.h). The temporary file is created anew, never
-// opened where a file or a symbolic link already is.
+// the target, which Commit syncs to the disk and renames into place. Without Commit the temporary file is
+// removed, also when a signal ends the process (see platform/TemporaryFiles.h). The temporary file is
+// created anew, never opened where a file or a symbolic link already is.
 #include <memory>
 #include <string>
 

@@ -2,6 +2,8 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -50,6 +52,48 @@ TEST(PosixPath, DosDateTimesRoundTripThroughLocalTime) {
     for (const uint32_t dos : {0x2B6E5C21u, 0x00210000u, 0x58210000u, 0x5B8F8BDDu})
         EXPECT_EQ(DosDateTimeFromTime(TimeFromDosDateTime(dos)), dos);
     EXPECT_EQ(DosDateTimeFromTime(0), 0x00210000u);  // before 1980: the first DOS day
+}
+
+int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    struct tm local {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(::mktime(&local));
+}
+
+// The same table as the Windows file system's check under Wine (tests/win32/setup_platform_check.cpp),
+// and times so far away that they have no local time. A real file's time is clamped by its file system
+// first (ext4 holds 1901 to 2446), which leaves it on the same side.
+TEST_F(PosixScratch, AFilesTimeBefore1980OrAfter2107IsTheNearerEndOfWhatADosDateHolds) {
+    const struct {
+        int64_t seconds;
+        uint32_t expected;
+        const char* what;
+    } cases[] = {
+        {-(int64_t{1} << 62), kFirstDosDateTime, "billions of years ago"},
+        {LocalTime(1979, 6, 15, 12, 0, 0), kFirstDosDateTime, "1979-06-15 12:00:00"},
+        {LocalTime(1979, 12, 31, 23, 59, 58), kFirstDosDateTime, "1979-12-31 23:59:58"},
+        {LocalTime(1980, 1, 1, 0, 0, 0), kFirstDosDateTime, "1980-01-01 00:00:00"},
+        {LocalTime(2000, 11, 8, 10, 13, 48), 0x296851B8, "2000-11-08 10:13:48"},
+        {LocalTime(2107, 12, 31, 23, 59, 58), kLastDosDateTime, "2107-12-31 23:59:58"},
+        {LocalTime(2108, 1, 1, 0, 0, 0), kLastDosDateTime, "2108-01-01 00:00:00"},
+        {LocalTime(2108, 6, 15, 12, 0, 0), kLastDosDateTime, "2108-06-15 12:00:00"},
+        {LocalTime(30000, 1, 1, 0, 0, 0), kLastDosDateTime, "30000-01-01 00:00:00"},
+        {int64_t{1} << 62, kLastDosDateTime, "billions of years ahead"},
+    };
+    const fs::path path = root / "dated.txt";
+    std::ofstream(path) << "dated";
+    for (const auto& c : cases) {
+        EXPECT_EQ(DosDateTimeFromTime(c.seconds), c.expected) << c.what;
+        struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(c.seconds), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << c.what;
+        EXPECT_EQ(files.GetDosDateTime(path.string()), c.expected) << c.what;
+    }
 }
 
 TEST_F(PosixScratch, TheComponentExpandsIntoRealFilesWithDatesAndTheReadOnlyBit) {

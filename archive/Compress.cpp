@@ -8,7 +8,7 @@ namespace sp {
 
 TargetPathProperty& TargetPathProperty::operator=(const std::string& value) {
     value_ = value;
-    if (!value_.empty() && value_.back() != '\\') value_ += '\\';
+    if (!value_.empty() && !EndsInBackslash(value_)) value_ += '\\';
     return *this;
 }
 

@@ -7,7 +7,7 @@ namespace sp {
 void TCompress::CreateDirectoryPath(const std::string& dir) {
     if (dir.empty()) return;
     std::string path = dir;
-    if (path.back() == '\\') path.pop_back();
+    if (EndsInBackslash(path)) path.pop_back();
     if (path.size() < 3) return;
     FileSystem& files = Files();
     if (files.DirectoryExists(path)) return;

@@ -80,8 +80,7 @@ void TfrmBrowse::FormCreate() {
         txtPath.SetText(directory);
         return;
     }
-    const bool endsInBackslash = !directory.empty() && directory.back() == '\\';
-    txtPath.SetText(directory + (endsInBackslash ? "" : "\\") + TargetFolder);
+    txtPath.SetText(directory + (EndsInBackslash(directory) ? "" : "\\") + TargetFolder);
 }
 
 void TfrmBrowse::btnOKClick() { SelectedPath = txtPath.Text(); }

@@ -26,7 +26,7 @@ std::string TLink::ResolveLinkFolder() {
 
 void TLink::ForceDirectories(const std::string& path) {
     std::string dir = path;
-    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    DropTrailingBackslashes(dir);
     if (dir.size() < 3 || fileSystem_.DirectoryExists(dir) || ExtractFilePath(dir) == dir) return;
     ForceDirectories(ExtractFilePath(dir));
     fileSystem_.CreateDirectory(dir);

@@ -6,7 +6,7 @@ namespace sp {
 namespace {
 
 std::string WithoutTrailingBackslashes(std::string path) {
-    while (!path.empty() && path.back() == '\\') path.pop_back();
+    DropTrailingBackslashes(path);
     return path;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/AnsiCharacters.h"
 #include "platform/FileSystem.h"
 
 namespace sp {
@@ -16,9 +17,11 @@ bool IsDeviceName(std::string_view name) {
 }
 
 bool HoldsForbiddenCharacter(std::string_view name) {
-    for (const char c : name)
+    for (size_t at = 0; at < name.size(); at = NextCharacter(name, at)) {
+        const char c = name[at];
         if (static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
             return true;
+    }
     return false;
 }
 

@@ -21,8 +21,9 @@ enum class WindowsNameFault {
     DeviceName,          // CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension
 };
 
-// The fault of name, a single name in UTF-8 or in a single-byte Windows code page (characters from 0x80
-// up are letters either way).
+// The fault of name, a single name in UTF-8 or in the process's ANSI code page (characters from 0x80 up
+// are letters either way; the second byte of a double-byte character is none of the characters above:
+// platform/AnsiCharacters.h).
 WindowsNameFault WindowsNameFaultOf(std::string_view name);
 
 // True when name is one file or folder name on Windows as it stands.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Stream.h"
@@ -100,12 +101,24 @@ public:
     virtual std::string WindowsDirectory() = 0;
 };
 
-// Text helpers over Windows paths.
+// Text helpers over Windows paths, character by character in the system's ANSI code page
+// (platform/AnsiCharacters.h): a '\' that is the second byte of a character separates nothing.
+// Where the last name of path begins: just after its last '\' or ':' (0 when it has neither).
+size_t FileNameStart(std::string_view path);
 // Everything up to and including the last '\' or ':' ("C:\A\B.TXT" -> "C:\A\").
 std::string ExtractFilePath(const std::string& path);
 // Everything after the last '\' or ':'.
 std::string ExtractFileName(const std::string& path);
-// Upper-cases only the letters a to z, as the system's name comparisons do.
+// True when path ends in a '\' of its own (after a last byte '\' that is a character's second byte, the
+// last name goes on to the end). Inlined where it is used: most paths end in no backslash at all, and a
+// function of its own would cost the stub an unwind record (setup.exe's size limit).
+[[gnu::always_inline]] inline bool EndsInBackslash(std::string_view path) {
+    return !path.empty() && path.back() == '\\' && FileNameStart(path) == path.size();
+}
+// Drops the backslashes path ends in, keeping at least its first `shortest` bytes (3 keeps "C:\").
+void DropTrailingBackslashes(std::string& path, size_t shortest = 0);
+// Upper-cases only the letters a to z, as the system's name comparisons do (a character's second byte is
+// no letter).
 std::string AsciiUpper(std::string text);
 // Equal when they differ only in the case of the letters a to z.
 bool SameTextAscii(const std::string& a, const std::string& b);

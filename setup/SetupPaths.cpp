@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "format/InstallFolders.h"
+#include "platform/AnsiCharacters.h"
 #include "platform/RegistryAccessor.h"
 
 namespace sp {
@@ -19,14 +20,17 @@ bool IsOnDrive(const std::string& folder) {
 bool IsPlainName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     if (name.back() == '.' || name.back() == ' ') return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
-    });
+    for (size_t at = 0; at < name.size(); at = NextCharacter(name, at)) {
+        const char c = name[at];
+        if (static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
 }
 
 bool HoldsPlainNames(const std::string& folder) {
     for (size_t begin = 3; begin <= folder.size();) {
-        size_t end = folder.find('\\', begin);
+        size_t end = FindCharacter(folder, '\\', begin);
         if (end == std::string::npos) end = folder.size();
         if (!IsPlainName(folder.substr(begin, end - begin))) return false;
         begin = end + 1;
@@ -39,7 +43,7 @@ bool HoldsPlainNames(const std::string& folder) {
 std::string DestinationFault(std::string& folder, const std::string& windowsDirectory) {
     std::replace(folder.begin(), folder.end(), '/', '\\');
     const std::string given = "the destination \"" + folder + "\" is ";
-    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    DropTrailingBackslashes(folder, 3);
     if (!IsOnDrive(folder)) return given + "not a full path on a drive (C:\\Folder)";
     switch (ForbiddenInstallFolder(folder, windowsDirectory)) {
         case ForbiddenFolder::DriveRoot: return given + "the root of a drive, not a folder";
@@ -51,7 +55,7 @@ std::string DestinationFault(std::string& folder, const std::string& windowsDire
 
 bool ForceDirectories(FileSystem& fileSystem, const std::string& path) {
     std::string directory = path;
-    while (!directory.empty() && directory.back() == '\\') directory.pop_back();
+    DropTrailingBackslashes(directory);
     if (directory.size() < 3 || fileSystem.DirectoryExists(directory) || ExtractFilePath(directory) == directory)
         return true;
     return ForceDirectories(fileSystem, ExtractFilePath(directory)) && fileSystem.CreateDirectory(directory);

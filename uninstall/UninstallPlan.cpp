@@ -78,7 +78,7 @@ std::optional<std::vector<std::string>> ShortcutFolders(Registry& registry) {
     for (const char* name : {"Programs", "SendTo", "Desktop"}) {
         auto folder = StringOf(*key.key, name);
         if (!folder) continue;
-        while (!folder->empty() && folder->back() == '\\') folder->pop_back();
+        DropTrailingBackslashes(*folder);
         if (IsPlainFullPath(*folder)) folders.push_back(*folder);
     }
     return folders;
@@ -268,7 +268,7 @@ std::string FullKeyName(const RegistryKeyName& key) {
 
 std::string LogFolder(const std::string& logPath) {
     std::string folder = ExtractFilePath(logPath);
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    DropTrailingBackslashes(folder);
     return folder;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "apps/setup/SafeDllSearch.h"
+#include "platform/win32/Win32AnsiText.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32ComScope.h"
@@ -98,6 +99,7 @@ int RunSetup(HINSTANCE instance, const std::string& arguments) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     sp::RestrictDllSearchToSystem();
+    sp::UseSystemLeadBytes();
     sp::Win32ComScope com;
     return RunSetup(instance, arguments ? arguments : "");
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "apps/setup/SafeDllSearch.h"
+#include "platform/win32/Win32AnsiText.h"
 #include "platform/win32/Win32Removal.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -31,6 +32,7 @@ std::string FullLogPath(const std::string& path) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     sp::RestrictDllSearchToSystem();
+    sp::UseSystemLeadBytes();
     const sp::UninstallCommand command = sp::ParseUninstallCommandLine(GetCommandLineA());
     // Unattended: the system shows no box of its own either (a drive without its disk, say).
     if (command.quiet) SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

@@ -1,5 +1,6 @@
 #include "platform/sim/FaultyRemoval.h"
 
+#include "platform/FileSystem.h"
 #include "platform/sim/FaultyRegistry.h"
 
 namespace sp::sim {
@@ -18,7 +19,7 @@ namespace {
 
 std::string Joined(const std::string& base, const std::string& relative) {
     if (relative.empty()) return base;
-    return base + (!base.empty() && base.back() == '\\' ? "" : "\\") + relative;
+    return base + (EndsInBackslash(base) ? "" : "\\") + relative;
 }
 
 }  // namespace

@@ -354,7 +354,7 @@ RemovalResult SimFileSystem::RemoveThroughHandle(const std::string& base, const 
     if (node.IsReparsePoint() || node.directory != directory) return RemovalResult::Refused;
     std::string expected = heldBase ? *heldBase : FinalPath(base);
     if (expected.empty()) return RemovalResult::Missing;
-    if (!relative.empty()) expected += (expected.back() == '\\' ? "" : "\\") + relative;
+    if (!relative.empty()) expected += (EndsInBackslash(expected) ? "" : "\\") + relative;
     if (SimKey(expected) != SimKey(target->finalPath.Text())) return RemovalResult::Refused;
     // The delete.
     if (directory) {

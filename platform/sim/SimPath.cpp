@@ -3,12 +3,16 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/AnsiCharacters.h"
+
 namespace sp {
 namespace {
 
 bool ValidName(const std::string& name) {
-    for (unsigned char c : name)
+    for (size_t at = 0; at < name.size(); at = NextCharacter(name, at)) {
+        const auto c = static_cast<unsigned char>(name[at]);
         if (c < 0x20 || std::strchr("<>:\"|?*", c) != nullptr) return false;
+    }
     return true;
 }
 
@@ -26,7 +30,7 @@ bool IsDriveSpec(const std::string& path) {
 bool Walk(const std::string& rest, SimPath& result) {
     size_t start = 0;
     while (start <= rest.size()) {
-        size_t end = rest.find('\\', start);
+        size_t end = FindCharacter(rest, '\\', start);
         if (end == std::string::npos) end = rest.size();
         const std::string raw = rest.substr(start, end - start);
         start = end + 1;

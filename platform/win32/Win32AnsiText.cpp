@@ -1,10 +1,18 @@
 #include "platform/win32/Win32AnsiText.h"
 
+#include "platform/AnsiCharacters.h"
 #include "platform/win32/Win32Api.h"
 
 namespace sp {
 
 unsigned AnsiCodePage() { return GetACP(); }
+
+void UseSystemLeadBytes() {
+    LeadBytes leadBytes;
+    for (unsigned char byte = 0x81; byte != 0xFF; ++byte)
+        if (IsDBCSLeadByte(byte)) leadBytes.Add(byte, byte);
+    SetAnsiLeadBytes(leadBytes);
+}
 
 std::wstring WideFromAnsi(const std::string& text) {
     if (text.empty()) return {};

@@ -23,7 +23,7 @@ std::string LastErrorText() {
 std::vector<std::string> Entries(const std::string& path, bool directories) {
     std::vector<std::string> names;
     std::string pattern = path;
-    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != ':') pattern += '\\';
+    if (!pattern.empty() && !EndsInBackslash(pattern) && pattern.back() != ':') pattern += '\\';
     WIN32_FIND_DATAA found;
     const HANDLE search = FindFirstFileA((pattern + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
@@ -152,7 +152,7 @@ std::string Win32FileSystem::WindowsDirectory() {
     char buffer[MAX_PATH + 1] = {};
     const UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
     std::string directory(buffer, length <= MAX_PATH ? length : 0);
-    if (directory.size() > 3 && directory.back() == '\\') directory.pop_back();
+    if (directory.size() > 3 && EndsInBackslash(directory)) directory.pop_back();
     return directory;
 }
 

@@ -64,7 +64,7 @@ ResolvedFolder ResolveFolder(const std::string& base) {
         (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return {};
     std::string path = FinalPath(folder.Get());
-    while (path.size() > 3 && path.back() == '\\') path.pop_back();
+    DropTrailingBackslashes(path, 3);
     return {path};
 }
 
@@ -88,7 +88,7 @@ RemovalResult RemoveThroughHandle(const std::string& base, const std::optional<s
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return RemovalResult::Refused;
     if (((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != directory) return RemovalResult::Refused;
     const std::string expected =
-        relative.empty() ? baseFinal : baseFinal + (baseFinal.back() == '\\' ? "" : "\\") + relative;
+        relative.empty() ? baseFinal : baseFinal + (EndsInBackslash(baseFinal) ? "" : "\\") + relative;
     if (!SamePath(FinalPath(target.Get()), expected)) return RemovalResult::Refused;
 
     // A read-only file cannot be marked for deletion: the attribute goes first, through the same handle.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "components/BrowseDir.h"
+#include "platform/sim/SimAnsiCodePage.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimEventLoop.h"
 #include "platform/sim/SimFileSystem.h"
@@ -249,6 +250,38 @@ TEST_F(BrowseDirOnAMachine, AFolderThatCannotBeEntered) {
     EXPECT_TRUE(browser.Execute());
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Unable to open directory C:\\Users\\Bob"});
     EXPECT_EQ(browser.Directory, "C:\\Users\\Norvane");
+}
+
+// Folder names in code page 932 whose characters have '\' or '|' as their second byte ("ソフト" starts
+// with 83 5C, "表" is 95 5C, "ポータブル" starts with 83 7C): on a machine set to 932 the list shows them
+// whole, and the path box puts the target folder after the backslash of its own.
+TEST_F(BrowseDir, DoubleByteFolderNamesAreShownWholeAndTheTargetFolderAddedBehindThem) {
+    SimAnsiCodePage japanese(932);
+    const std::string soft = "C:\\\x83\x5C\x83\x74\x83\x67";
+    const std::string table = "\x95\x5C";
+    const std::string portable = "\x83\x7C\x81\x5B\x83\x5E\x83\x75\x83\x8B";
+    fs.MakeDirectories(soft + "\\" + table);
+    fs.MakeDirectories(soft + "\\" + portable);
+    browser.InitialDir = soft + "\\";
+    const auto items = [](const ui::TDirectoryListBox& list) {
+        std::vector<std::string> texts;
+        for (const auto& item : list.Items()) texts.push_back(item.text + " " + std::to_string(item.level));
+        return texts;
+    };
+    std::vector<std::string> shown, opened;
+    User([&] {
+        auto& list = Dialog().DirectoryBox;
+        shown = items(list);
+        ASSERT_TRUE(list.UserOpen(3));
+        opened = items(list);
+        Dialog().btnOK.UserClick();
+    });
+    ASSERT_TRUE(browser.Execute());
+    EXPECT_EQ(shown, (std::vector<std::string>{"C:\\ 0", soft.substr(3) + " 1", portable + " 2", table + " 2"}));
+    EXPECT_EQ(pathBox, soft + "\\Norvane");
+    EXPECT_EQ(opened, (std::vector<std::string>{"C:\\ 0", soft.substr(3) + " 1", table + " 2"}));
+    EXPECT_EQ(browser.Directory, soft + "\\" + table + "\\Norvane");
+    EXPECT_EQ(env.CurrentDirectory(), soft + "\\" + table);
 }
 
 TEST_F(BrowseDir, DialogLayout) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/PlatformErrors.h"
+#include "platform/AnsiCharacters.h"
 #include "ui/model/Application.h"
 #include "ui/model/Form.h"
 
@@ -23,7 +24,7 @@ std::vector<std::string> PathNames(const std::string& directory) {
     std::vector<std::string> names;
     size_t start = 3;
     while (start < directory.size()) {
-        const size_t end = directory.find('\\', start);
+        const size_t end = FindCharacter(directory, '\\', start);
         names.push_back(directory.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         start = end + 1;
@@ -81,7 +82,7 @@ std::string TDirectoryListBox::ItemPath(int index) const {
         for (int i = 1; i <= index; ++i) path += (i > 1 ? "\\" : "") + items_[i].text;
         return path;
     }
-    return directory_ + (directory_.back() == '\\' ? "" : "\\") + items_[index].text;
+    return directory_ + (EndsInBackslash(directory_) ? "" : "\\") + items_[index].text;
 }
 
 bool TDirectoryListBox::UserOpen(int index) {

@@ -12,6 +12,7 @@
 #include "apps/setuppack/PeFileResources.h"
 #include "apps/setuppack/ProductArchive.h"
 #include "apps/setuppack/ProductIni.h"
+#include "apps/setuppack/ProductPathLengths.h"
 #include "apps/setuppack/SetupVersionInfo.h"
 #include "apps/setuppack/StubLocator.h"
 #include "apps/setuppack/ToolPaths.h"
@@ -88,6 +89,8 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
     if (!product.hasUninstaller)
         std::fprintf(stderr, "setuppack: warning: %s: no file unnorv.exe in [Files]; the uninstall entry will name a "
                              "program that is not there\n", options.productFile.c_str());
+    for (const auto& line : FilesPastThePathLimit(product, options.arch))
+        std::fprintf(stderr, "setuppack: warning: %s: %s\n", options.productFile.c_str(), line.c_str());
     const std::string stubPath = options.stub.empty() ? FindStub(options.arch) : options.stub;
     std::vector<uint8_t> stub = ReadStub(stubPath, options.arch, options.stub.empty() || options.archGiven);
     const bool signatureDropped = DropSignature(stub, stubPath);

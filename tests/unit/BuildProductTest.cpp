@@ -12,6 +12,7 @@
 #include "apps/setuppack/IniLines.h"
 #include "apps/setuppack/PeFileResources.h"
 #include "apps/setuppack/ProductIni.h"
+#include "apps/setuppack/ProductPathLengths.h"
 #include "apps/setuppack/SetupVersionInfo.h"
 #include "apps/setuppack/StubLocator.h"
 #include "archive/ArchiveFormat.h"
@@ -284,6 +285,29 @@ TEST_F(BuildProduct, ReadingAFileResolvesSourcesFromItsFolder) {
     } catch (const EIniLine& e) {
         EXPECT_EQ(std::string(e.what()).find((dir / "product" / "bad.ini").string() + ":9: "), 0u) << e.what();
     }
+}
+
+// Below "C:\\Program Files (x86)\\Quillmate\\" (33 characters, where a 32-bit setup goes on a 64-bit
+// Windows) a file's path may have 259 characters and its folder 247; a 64-bit setup's folder is 6 shorter.
+TEST_F(BuildProduct, FilesWhosePathsPassWhatWindowsTakesBelowTheDefaultFolderAreNamed) {
+    const std::string fits = std::string(222, 'a') + ".txt";                                 // 33 + 226 = 259
+    const std::string tooLong = std::string(223, 'b') + ".txt";                              // 260
+    const std::string deepFolder = std::string(100, 'd') + "\\" + std::string(114, 'e');  // 33 + 215 = 248
+    for (const auto& name : {fits, tooLong, deepFolder + "\\f.txt"}) {
+        std::string path = name;
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        Put("payload/" + path, "x");
+    }
+    const Product product = Parse(std::string(kSetup) + "[Files]\nSource=payload\nSource=bin/unnorv.exe\n");
+
+    const auto win32 = FilesPastThePathLimit(product, "win32");
+    ASSERT_EQ(win32.size(), 2u);
+    EXPECT_NE(win32[0].find("\"" + tooLong + "\" would be a path of 260 characters"), std::string::npos) << win32[0];
+    EXPECT_EQ(win32[1], "\"" + deepFolder + "\\f.txt\" would be a path of 254 characters below C:\\Program Files "
+                        "(x86)\\Quillmate, past the 259 Windows takes (247 for its folder): the setup cannot install "
+                        "it there");
+    EXPECT_TRUE(FilesPastThePathLimit(product, "win64").empty());
 }
 
 class BuildSetup : public BuildProduct {

@@ -6,6 +6,7 @@
 #include "format/ResourceNames.h"
 #include "platform/Clock.h"
 #include "setup/InstallErrors.h"
+#include "setup/InstallLogOwner.h"
 
 namespace sp {
 
@@ -55,6 +56,7 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
     const std::string backupDirectory = destination + "\\Backup\\";
 
     LogFile.reset();
+    RefuseAnotherProductsFolder(DestDir + kInstallLogName);
     LogFile = std::make_unique<InstallLog>(services_.fileSystem, DestDir + kInstallLogName);
     WriteLog(kLogInstallStarted, Now());
     WriteLog(kLogAppName, settings_.ProgramName);
@@ -90,6 +92,14 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
     LogFile.reset();
 
     if (!filesNotReplaced_.empty()) report_.FilesNotReplaced(filesNotReplaced_);
+}
+
+// Another product's log in the destination stays that product's: the run ends before it writes anything.
+void InstallEngine::RefuseAnotherProductsFolder(const std::string& logPath) {
+    const auto owner = InstallLogOwner(services_.fileSystem, logPath);
+    if (!owner || *owner == settings_.ProgramName) return;
+    throw InstallFailure(logPath, "the install log of " + *owner +
+                                      ", which Setup would replace: run Setup again and choose another folder");
 }
 
 // Expands the listed entries; an error met while a file was written ends the run naming that file.

@@ -190,6 +190,23 @@ TEST_F(SetupRun, AnErrorEndsTheRunWithTheProgressDialogOnScreenAndTheLogSoFar) {
     EXPECT_TRUE(windows.application.Terminated());
 }
 
+// Another product's install log in the destination ends the run before it writes anything, as any error
+// of the run does: the box names the log and whose it is, and the log stays as it was.
+TEST_F(SetupRun, AnotherProductsLogInTheDestinationEndsTheRunBeforeAnythingIsWritten) {
+    const std::string log = "*** Install started: 1/2/2000 9:00:00 AM\r\nAppName: Quillmate\r\nCopy: " + kDest +
+                            "Quill.exe\r\n";
+    windows.fs.PutFile(kDest + "install.log", log);
+    windows.StartSetup();
+    windows.Install({ModalAnswer::No, ModalAnswer::Ok});
+    ASSERT_EQ(windows.dialogs.Shown().size(), 2u);
+    EXPECT_EQ(windows.dialogs.Shown()[1].request.text,
+              kDest + "install.log: the install log of Quillmate, which Setup would replace: run Setup again and "
+                      "choose another folder");
+    EXPECT_EQ(windows.Text(kDest + "install.log"), log);
+    EXPECT_FALSE(windows.fs.FileExists(kDest + "Norvane.exe"));
+    EXPECT_TRUE(windows.Copy().Visible());
+}
+
 TEST_F(SetupRun, AMissingArchiveResourceEndsTheRunAfterTheFirstTwoLines) {
     SimWindows bare;
     bare.resources = SimModuleResources();

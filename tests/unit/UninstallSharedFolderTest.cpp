@@ -3,6 +3,8 @@
 // through each uninstall entry then removes and leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/sim/SimRemoval.h"
 #include "setup/SetupCommand.h"
 #include "support/SimWindows.h"
@@ -50,6 +52,14 @@ SetupExitCode Install(SimWindows& windows, const TSetupControl& settings, const 
     return RunSetupCommand(windows.Services(), windows.dialogs, frontEnd, arguments);
 }
 
+// The folder as a setup that did not look at the log in its way leaves it: Quillmate installed into
+// Norvane's folder, its log in the place of Norvane's. Today's setup refuses such a folder (below), so the
+// tests of the uninstaller take Norvane's log away first; the rest is what that setup did.
+SetupExitCode InstallQuillmateOverNorvanesLog(SimWindows& windows, const std::string& arguments) {
+    windows.fs.DeleteFile(kShared + "\\install.log");
+    return Install(windows, QuillmateSettings(), QuillmateFiles(), arguments);
+}
+
 std::string Command(SimWindows& windows, const std::string& product) {
     return windows.registry.GetString(HKLM, kUninstallPrefix + product, "UninstallString").value_or("");
 }
@@ -62,6 +72,19 @@ UninstallStatus UninstallThrough(SimWindows& windows, const std::string& command
     for (const auto answer : answers) windows.dialogs.Answer(answer);
     const UninstallCommand parsed = ParseUninstallCommandLine(command);
     return RunUninstall(services, parsed.logPath, parsed.quiet ? UninstallMode::Quiet : UninstallMode::Ask);
+}
+
+// Every file but the run's account, with its size and a sum of its bytes (short in a failure's output).
+std::vector<std::string> FilesOf(const SimWindows& windows, const std::string& account) {
+    std::vector<std::string> lines;
+    for (const auto& path : windows.fs.AllFiles()) {
+        if (path == account) continue;
+        const auto bytes = windows.fs.FileBytes(path).value_or(std::vector<uint8_t>());
+        uint32_t sum = 0;
+        for (const uint8_t byte : bytes) sum = sum * 31 + byte;
+        lines.push_back(path + " " + std::to_string(bytes.size()) + " " + std::to_string(sum));
+    }
+    return lines;
 }
 
 std::vector<std::string> RegistryValues(const SimWindows& windows) {
@@ -86,7 +109,7 @@ TEST(UninstallSharedFolder, ALogThatAnotherProductsEntryNamesSaysSoAndLeavesThat
         SimWindows windows;
         ASSERT_EQ(Install(windows, TSetupControl{}, DemoFiles(), "/S /D=" + kShared), SetupExitCode::Success);
         if (stopped) windows.fs.SetFreeSpace('C', 30000);
-        ASSERT_EQ(Install(windows, QuillmateSettings(), QuillmateFiles(), "/S /D=" + kShared),
+        ASSERT_EQ(InstallQuillmateOverNorvanesLog(windows, "/S /D=" + kShared),
                   stopped ? SetupExitCode::Failed : SetupExitCode::Success);
         windows.fs.SetFreeSpace('C', 1e9);
         const auto norvaneEntry = Command(windows, "Norvane");
@@ -115,7 +138,7 @@ TEST(UninstallSharedFolder, ALogThatAnotherProductsEntryNamesSaysSoAndLeavesThat
 TEST(UninstallSharedFolder, AQuietUninstallOfALogThatAnotherProductsEntryNamesChangesNothing) {
     SimWindows windows;
     ASSERT_EQ(Install(windows, TSetupControl{}, DemoFiles(), "/S /D=" + kShared), SetupExitCode::Success);
-    ASSERT_EQ(Install(windows, QuillmateSettings(), QuillmateFiles(), "/S /D=" + kShared), SetupExitCode::Success);
+    ASSERT_EQ(InstallQuillmateOverNorvanesLog(windows, "/S /D=" + kShared), SetupExitCode::Success);
     const auto quiet = windows.registry.GetString(HKLM, kUninstallPrefix + "Norvane", "QuietUninstallString");
     ASSERT_EQ(quiet, windows.registry.GetString(HKLM, kUninstallPrefix + "Quillmate", "QuietUninstallString"));
     const auto files = windows.fs.AllFiles();
@@ -149,6 +172,7 @@ TEST(UninstallSharedFolder, ARunThatStoppedWhileWritingAFileLeavesThatFileToItsO
         ASSERT_EQ(Install(windows, TSetupControl{}, DemoFiles(), "/S /NOBACKUP /D=" + kShared), SetupExitCode::Success);
         const auto readme = windows.Text(kShared + "\\README.TXT");
         windows.fs.SetFreeSpace('C', 30000);
+        if (c.settings.ProgramName != "Norvane") windows.fs.DeleteFile(kShared + "\\install.log");  // as above
         ASSERT_EQ(Install(windows, c.settings, c.files, "/S /NOBACKUP /D=" + kShared), SetupExitCode::Failed);
         windows.fs.SetFreeSpace('C', 1e9);
         // The log names what the run wrote, not the file it stopped on.
@@ -163,6 +187,32 @@ TEST(UninstallSharedFolder, ARunThatStoppedWhileWritingAFileLeavesThatFileToItsO
         EXPECT_NE(summary.find("0 files were removed."), std::string::npos) << summary;
         EXPECT_NE(summary.find("\n    " + kShared + "\\" + c.written), std::string::npos) << summary;  // still there
     }
+}
+
+// A setup that finds another product's install log in its destination ends before it writes anything,
+// unattended or not: that log is the other product's record, and its uninstall needs it. The same
+// product's log is no reason (a second installation), and neither is a log that names no product.
+TEST(UninstallSharedFolder, ASetupRefusesTheFolderOfAnotherProductAndChangesNothing) {
+    SimWindows windows;
+    ASSERT_EQ(Install(windows, TSetupControl{}, DemoFiles(), "/S /D=" + kShared), SetupExitCode::Success);
+    const std::string account = "C:\\run.txt";
+    const auto files = FilesOf(windows, account);
+    const auto values = RegistryValues(windows);
+
+    EXPECT_EQ(Install(windows, QuillmateSettings(), QuillmateFiles(), "/S /LOG=" + account + " /D=" + kShared),
+              SetupExitCode::Failed);
+    EXPECT_EQ(FilesOf(windows, account), files);
+    EXPECT_EQ(RegistryValues(windows), values);
+    const auto lines = windows.Lines(account);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Failed: " + kShared + "\\install.log: the install log of Norvane, which Setup would replace: "
+                        "run Setup again and choose another folder"),
+              lines.end())
+        << lines.back();
+
+    EXPECT_EQ(Install(windows, TSetupControl{}, DemoFiles(), "/S /D=" + kShared), SetupExitCode::Success);
+    windows.fs.PutFile(kShared + "\\install.log", std::string("*** Install started: 1/2/2000\r\n"));
+    EXPECT_EQ(Install(windows, QuillmateSettings(), QuillmateFiles(), "/S /D=" + kShared), SetupExitCode::Success);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// InstallEngine: the installation run without windows. It creates the install log, lists the embedded
-// archive, keeps the user's "sites.ini", backs up the files it will replace when asked to, expands the
+// InstallEngine: the installation run without windows. It creates the install log (ending first when the
+// destination holds another product's), lists the embedded archive, keeps the user's "sites.ini", backs up the files it will replace when asked to, expands the
 // archive through Comp (the uninstaller into the Windows directory), writes the registry entries and the
 // shortcuts, and closes the log. What it does and the one question it has (the shortcuts) go through an
 // InstallReport; the wizard drives it with the progress dialog, the unattended installation with none.

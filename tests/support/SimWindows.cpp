@@ -99,6 +99,13 @@ std::string SimWindows::Text(const std::string& path) const {
     return text ? *text : "(missing)";
 }
 
+std::map<std::string, std::vector<uint8_t>> SimWindows::FilesAndBytes(const std::string& leftOut) const {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& path : fs.AllFiles())
+        if (path != leftOut) files[path] = fs.FileBytes(path).value_or(std::vector<uint8_t>());
+    return files;
+}
+
 std::vector<std::string> SimWindows::Lines(const std::string& path) const {
     std::vector<std::string> lines;
     const std::string text = Text(path);

@@ -8,6 +8,7 @@
 //   windows.Press(windows.Wizard().btnNext);
 //   windows.dialogs.Answer(ModalAnswer::Yes);  // answers for the boxes that come next
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,8 @@ public:
     std::string Text(const std::string& path) const;
     // The lines of a text file, split at CR LF.
     std::vector<std::string> Lines(const std::string& path) const;
+    // Every file with its bytes, but the one at leftOut (a run's account, say).
+    std::map<std::string, std::vector<uint8_t>> FilesAndBytes(const std::string& leftOut = "") const;
 };
 
 inline constexpr const char* kBackupQuestion = "Do you want to backup replaced files ?  ";

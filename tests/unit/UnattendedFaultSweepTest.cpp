@@ -32,12 +32,7 @@ struct NoWizard : SetupFrontEnd {
 using Files = std::map<std::string, std::vector<uint8_t>>;
 
 // Every file but the account, with its bytes.
-Files FilesOf(const SimWindows& windows) {
-    Files files;
-    for (const auto& path : windows.fs.AllFiles())
-        if (path != kAccount) files[path] = windows.fs.FileBytes(path).value_or(std::vector<uint8_t>());
-    return files;
-}
+Files FilesOf(const SimWindows& windows) { return windows.FilesAndBytes(kAccount); }
 
 // Every registry value. The ftp protocol's keys are left out: the setup points them at the program only
 // where it can, and a failure there is passed over by design.

@@ -48,15 +48,6 @@ std::vector<std::string> RegistryDump(const SimWindows& windows) {
     return lines;
 }
 
-std::vector<std::string> FilesAndBytes(const SimWindows& windows) {
-    std::vector<std::string> lines;
-    for (const auto& path : windows.fs.AllFiles()) {
-        const auto bytes = windows.fs.FileBytes(path).value_or(std::vector<uint8_t>());
-        lines.push_back(path + " " + std::string(bytes.begin(), bytes.end()));
-    }
-    return lines;
-}
-
 std::vector<std::string> LinkDump(const SimWindows& windows) {
     std::vector<std::string> lines;
     for (const auto& link : windows.links.Links())
@@ -79,7 +70,7 @@ TEST(UnattendedSetup, InstallsExactlyWhatTheWizardInstallsWithBackupAndShortcuts
     wizard.Install({ModalAnswer::Yes, ModalAnswer::Yes});
     EXPECT_EQ(RunSetup(quiet, "/S"), SetupExitCode::Success);
     EXPECT_TRUE(quiet.dialogs.Shown().empty());
-    EXPECT_EQ(FilesAndBytes(quiet), FilesAndBytes(wizard));
+    EXPECT_EQ(quiet.FilesAndBytes(), wizard.FilesAndBytes());
     EXPECT_EQ(quiet.Text(kDest + "Backup\\README.TXT"), "old readme");
     EXPECT_EQ(RegistryDump(quiet), RegistryDump(wizard));
     EXPECT_EQ(LinkDump(quiet), LinkDump(wizard));

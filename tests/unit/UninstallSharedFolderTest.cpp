@@ -74,19 +74,6 @@ UninstallStatus UninstallThrough(SimWindows& windows, const std::string& command
     return RunUninstall(services, parsed.logPath, parsed.quiet ? UninstallMode::Quiet : UninstallMode::Ask);
 }
 
-// Every file but the run's account, with its size and a sum of its bytes (short in a failure's output).
-std::vector<std::string> FilesOf(const SimWindows& windows, const std::string& account) {
-    std::vector<std::string> lines;
-    for (const auto& path : windows.fs.AllFiles()) {
-        if (path == account) continue;
-        const auto bytes = windows.fs.FileBytes(path).value_or(std::vector<uint8_t>());
-        uint32_t sum = 0;
-        for (const uint8_t byte : bytes) sum = sum * 31 + byte;
-        lines.push_back(path + " " + std::to_string(bytes.size()) + " " + std::to_string(sum));
-    }
-    return lines;
-}
-
 std::vector<std::string> RegistryValues(const SimWindows& windows) {
     std::vector<std::string> values;
     for (const auto& entry : windows.registry.ReadBack())
@@ -196,12 +183,12 @@ TEST(UninstallSharedFolder, ASetupRefusesTheFolderOfAnotherProductAndChangesNoth
     SimWindows windows;
     ASSERT_EQ(Install(windows, TSetupControl{}, DemoFiles(), "/S /D=" + kShared), SetupExitCode::Success);
     const std::string account = "C:\\run.txt";
-    const auto files = FilesOf(windows, account);
+    const auto files = windows.FilesAndBytes(account);
     const auto values = RegistryValues(windows);
 
     EXPECT_EQ(Install(windows, QuillmateSettings(), QuillmateFiles(), "/S /LOG=" + account + " /D=" + kShared),
               SetupExitCode::Failed);
-    EXPECT_EQ(FilesOf(windows, account), files);
+    EXPECT_EQ(windows.FilesAndBytes(account), files);
     EXPECT_EQ(RegistryValues(windows), values);
     const auto lines = windows.Lines(account);
     EXPECT_NE(std::find(lines.begin(), lines.end(),

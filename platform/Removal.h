@@ -16,6 +16,7 @@
 // since and something else put in its place (a junction to another folder, say), what is found there
 // now is refused. A folder never held is resolved afresh at each call, so reparse points above it (the
 // system's own) do not matter.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,10 @@ public:
     // text, compared without regard to case) are checked against it. Holding it again resolves it anew.
     // False when base cannot be resolved (missing, no rights); an earlier hold of it then stays.
     virtual bool HoldFolder(const std::string& base) = 0;
-    // The names of the keys directly below a key of the given view; none when it cannot be opened.
-    virtual std::vector<std::string> SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) = 0;
+    // The names of the keys directly below a key of the given view; none when it is not there. Nothing
+    // (no list) when it is there but cannot be opened or listed to the end: its subkeys are unknown.
+    virtual std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
+                                                                const std::string& path) = 0;
     // Deletes a key of the given view with its values. A key that has subkeys is not deleted. False on
     // failure (missing, subkeys, no rights).
     virtual bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) = 0;

@@ -9,7 +9,12 @@
 namespace sp {
 namespace {
 
-std::string EntryName(const RegistryKeyName& entry) { return entry.path.substr(std::strlen(kUninstallKeyPrefix)); }
+// An entry's name is its key's below the uninstall entries' key; that key itself, when it cannot be listed,
+// goes by its full name.
+std::string EntryName(const RegistryKeyName& entry) {
+    const std::size_t prefix = std::strlen(kUninstallKeyPrefix);
+    return entry.path.size() > prefix ? entry.path.substr(prefix) : FullKeyName(entry);
+}
 
 bool Listed(const std::vector<RegistryKeyName>& entries, const std::string& name) {
     return std::any_of(entries.begin(), entries.end(), [&](const RegistryKeyName& entry) {
@@ -26,7 +31,16 @@ OtherEntries OtherProductsEntries(Registry& registry, Removal& removal, const st
     OtherEntries entries;
     // On a 32-bit Windows the three views are one registry, which then lists the same entries each time.
     for (const RegistryView view : {RegistryView::Own, RegistryView::Bits32, RegistryView::Bits64}) {
-        for (const auto& name : removal.SubKeyNames(view, RegistryRoot::LocalMachine, parent)) {
+        const auto names = removal.SubKeyNames(view, RegistryRoot::LocalMachine, parent);
+        // A list that cannot be read may hide entries that name the log: its key stands for them. It is
+        // named once, in the first view that fails (the program's own view is one of the other two).
+        if (!names) {
+            const bool named = std::any_of(entries.unreadable.begin(), entries.unreadable.end(),
+                                           [&](const RegistryKeyName& entry) { return entry.path == parent; });
+            if (!named) entries.unreadable.push_back({RegistryRoot::LocalMachine, parent, view});
+            continue;
+        }
+        for (const auto& name : *names) {
             if (SameTextAscii(name, appName) || Listed(entries.naming, name) || Listed(entries.unreadable, name))
                 continue;
             const RegistryKeyName entry{RegistryRoot::LocalMachine, kUninstallKeyPrefix + name, view};

@@ -15,13 +15,15 @@ namespace sp {
 // The uninstall entries of names other than the log's product's that bear on the log.
 struct OtherEntries {
     std::vector<RegistryKeyName> naming;      // their UninstallString names the log
-    std::vector<RegistryKeyName> unreadable;  // there, but they cannot be opened: they may name it too
+    // There, but they cannot be opened: they may name it too. When a view's list of entries cannot be read,
+    // the key that holds them stands for what it hides.
+    std::vector<RegistryKeyName> unreadable;
     bool Any() const { return !naming.empty() || !unreadable.empty(); }
 };
 
 // The uninstall entries, in either registry view, under a name other than appName, the log's product,
 // whose UninstallString names the log (compared as the plan compares it), and those that cannot be
-// opened; each name once. Reads only.
+// opened, or the key of a list that cannot be read; each name once. Reads only.
 OtherEntries OtherProductsEntries(Registry& registry, Removal& removal, const std::string& appName,
                                   const std::string& logPath);
 

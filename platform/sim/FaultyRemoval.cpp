@@ -7,7 +7,8 @@ namespace sp::sim {
 
 bool FaultyRemoval::HoldFolder(const std::string& base) { return inner_.HoldFolder(base); }
 
-std::vector<std::string> FaultyRemoval::SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) {
+std::optional<std::vector<std::string>> FaultyRemoval::SubKeyNames(RegistryView view, RegistryRoot root,
+                                                                   const std::string& path) {
     return inner_.SubKeyNames(view, root, path);
 }
 

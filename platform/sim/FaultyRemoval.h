@@ -16,7 +16,8 @@ public:
 
     // Queries: passed on, neither counted nor failed.
     bool HoldFolder(const std::string& base) override;
-    std::vector<std::string> SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) override;
+    std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
+                                                        const std::string& path) override;
     // Counted as kFaultRegDelete, kFaultDelete and kFaultRemoveDirectory, the subject being the key or
     // base\relative. A failed call answers false or RemovalResult::Failed.
     bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override;

@@ -15,9 +15,10 @@ std::optional<std::string> SimRemoval::Held(const std::string& base) const {
     return found->second;
 }
 
-std::vector<std::string> SimRemoval::SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) {
+std::optional<std::vector<std::string>> SimRemoval::SubKeyNames(RegistryView view, RegistryRoot root,
+                                                                const std::string& path) {
     const std::string key = registry_.KeyPathInView(view, root, path);
-    if (registry_.IsUnopenable(root, key)) return {};
+    if (registry_.IsUnopenable(root, key)) return std::nullopt;
     return registry_.SubkeyNames(root, key);
 }
 

@@ -17,7 +17,8 @@ public:
 
     // SimFileSystem::FinalPath.
     bool HoldFolder(const std::string& base) override;
-    std::vector<std::string> SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) override;
+    std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
+                                                        const std::string& path) override;
     bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override;
     // SimFileSystem::RemoveThroughHandle, against the held path when base is held.
     RemovalResult RemoveFile(const std::string& base, const std::string& relative) override;

@@ -136,11 +136,12 @@ std::optional<std::string> Win32Removal::Held(const std::string& base) const {
     return std::nullopt;
 }
 
-std::vector<std::string> Win32Removal::SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) {
+std::optional<std::vector<std::string>> Win32Removal::SubKeyNames(RegistryView view, RegistryRoot root,
+                                                                  const std::string& path) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(Win32RootKey(root), path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | Win32ViewAccess(view), &opened) !=
-        ERROR_SUCCESS)
-        return {};
+    const LONG open = RegOpenKeyExA(Win32RootKey(root), path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | Win32ViewAccess(view), &opened);
+    if (open == ERROR_FILE_NOT_FOUND || open == ERROR_PATH_NOT_FOUND) return std::vector<std::string>{};
+    if (open != ERROR_SUCCESS) return std::nullopt;
     const OpenedKey key(opened);
     std::vector<std::string> names;
     char name[512];  // the longest key name the system allows (255 characters, two bytes each at most)
@@ -148,7 +149,8 @@ std::vector<std::string> Win32Removal::SubKeyNames(RegistryView view, RegistryRo
         DWORD length = sizeof name;
         const LONG status = RegEnumKeyExA(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (status == ERROR_MORE_DATA) continue;  // longer than any name the setup writes
-        if (status != ERROR_SUCCESS) break;
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) return std::nullopt;
         names.emplace_back(name, length);
     }
     return names;

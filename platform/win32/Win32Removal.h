@@ -14,7 +14,8 @@ class Win32Removal : public Removal {
 public:
     // Through GetFinalPathNameByHandle on a handle to the folder.
     bool HoldFolder(const std::string& base) override;
-    std::vector<std::string> SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) override;
+    std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
+                                                        const std::string& path) override;
     bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override;
     RemovalResult RemoveFile(const std::string& base, const std::string& relative) override;
     RemovalResult RemoveEmptyDirectory(const std::string& base, const std::string& relative) override;

@@ -125,7 +125,8 @@ class SceneRemoval : public Removal {
 public:
     SceneRemoval(SimRegistry& registry, SimFileSystem& files) : registry_(registry), files_(files) {}
     bool HoldFolder(const std::string& base) override { return files_.DirectoryExists(base); }
-    std::vector<std::string> SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) override {
+    std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
+                                                        const std::string& path) override {
         return registry_.SubkeyNames(root, registry_.KeyPathInView(view, root, path));
     }
     bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override {

@@ -410,7 +410,8 @@ class AfterFirstFileRemoved : public Removal {
 public:
     AfterFirstFileRemoved(Removal& inner, std::function<void()> then) : inner_(inner), then_(std::move(then)) {}
     bool HoldFolder(const std::string& base) override { return inner_.HoldFolder(base); }
-    std::vector<std::string> SubKeyNames(RegistryView view, RegistryRoot root, const std::string& path) override {
+    std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
+                                                        const std::string& path) override {
         return inner_.SubKeyNames(view, root, path);
     }
     bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override {

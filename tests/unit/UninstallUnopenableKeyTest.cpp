@@ -77,30 +77,39 @@ TEST(UninstallUnopenableKey, IsNamedAsNotRemovedAndKeepsTheLogWhereAMissingKeyRe
     }
 }
 
-// Another product's entry that cannot be read may name this log as well: unattended nothing is done, as
-// for one that names it; asked, the question and the summary name it and it is left.
-TEST(UninstallUnopenableKey, AnotherProductsEntryThatCannotBeReadIsNamedAndLeft) {
-    const std::string other = "HKEY_LOCAL_MACHINE\\" + kOtherUninstallKey;
-    {
+// Another product's entry that cannot be read may name this log as well, and so may any entry of a list
+// of entries that cannot be read: unattended nothing is done, as for one that names it; asked, the question
+// and the summary name it and it is left.
+TEST(UninstallUnopenableKey, AnotherProductsEntryOrAListOfEntriesThatCannotBeReadIsNamedAndLeft) {
+    const std::string list = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    const struct {
+        std::string key;
+        std::string asked;  // as the question names it
+    } cases[] = {{kOtherUninstallKey, "Other"}, {list, "HKEY_LOCAL_MACHINE\\" + list}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        {
+            UnopenableScene scene;
+            ASSERT_TRUE(scene.registry->SetUnopenable(HKLM, c.key, true));
+            const auto files = scene.files.AllFiles();
+            EXPECT_EQ(scene.Quiet(), UninstallStatus::LogProblem);
+            EXPECT_EQ(scene.files.AllFiles(), files);
+            EXPECT_TRUE(scene.registry->KeyExists(HKLM, kUninstallKey));
+        }
         UnopenableScene scene;
-        ASSERT_TRUE(scene.registry->SetUnopenable(HKLM, kOtherUninstallKey, true));
-        const auto files = scene.files.AllFiles();
-        EXPECT_EQ(scene.Quiet(), UninstallStatus::LogProblem);
-        EXPECT_EQ(scene.files.AllFiles(), files);
-        EXPECT_TRUE(scene.registry->KeyExists(HKLM, kUninstallKey));
+        ASSERT_TRUE(scene.registry->SetUnopenable(HKLM, c.key, true));
+        EXPECT_EQ(scene.Uninstall(), UninstallStatus::Refused) << scene.LastText();
+        ASSERT_EQ(scene.dialogs.Shown().size(), 2u);
+        EXPECT_EQ(scene.dialogs.Shown()[0].request.text,
+                  "Remove Norvane and all of its components?\n\nThese uninstall entries of other products could not "
+                  "be read, so they may name this install log too; they are left:\n    " + c.asked);
+        EXPECT_TRUE(scene.Has("These uninstall entries of other products could not be read; they were left alone:\n    " +
+                              ("HKEY_LOCAL_MACHINE\\" + c.key)))
+            << scene.LastText();
+        EXPECT_TRUE(scene.registry->KeyExists(HKLM, kOtherUninstallKey));
+        EXPECT_FALSE(scene.registry->KeyExists(HKLM, kUninstallKey));
+        EXPECT_FALSE(scene.files.FileExists(kLog));
     }
-    UnopenableScene scene;
-    ASSERT_TRUE(scene.registry->SetUnopenable(HKLM, kOtherUninstallKey, true));
-    EXPECT_EQ(scene.Uninstall(), UninstallStatus::Refused) << scene.LastText();
-    ASSERT_EQ(scene.dialogs.Shown().size(), 2u);
-    EXPECT_EQ(scene.dialogs.Shown()[0].request.text,
-              "Remove Norvane and all of its components?\n\nThese uninstall entries of other products could not be "
-              "read, so they may name this install log too; they are left:\n    Other");
-    EXPECT_TRUE(scene.Has("These uninstall entries of other products could not be read; they were left alone:\n    " +
-                          other))
-        << scene.LastText();
-    EXPECT_TRUE(scene.registry->KeyExists(HKLM, kOtherUninstallKey));
-    EXPECT_FALSE(scene.files.FileExists(kLog));
 }
 
 }  // namespace

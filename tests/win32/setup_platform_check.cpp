@@ -342,13 +342,16 @@ bool RegistryViewChecks() {
     ok &= Check(underWow == windows64, windows64 ? "the 32-bit view's key is below WOW6432Node" : "one registry");
     // The uninstaller lists the uninstall entries of each view by the names of the keys below their parent.
     for (const RegistryView view : {RegistryView::Bits32, RegistryView::Bits64}) {
-        const auto names = removal.SubKeyNames(view, sp::RegistryRoot::LocalMachine, "Software");
+        const auto names = removal.SubKeyNames(view, sp::RegistryRoot::LocalMachine, "Software").value_or(
+            std::vector<std::string>{});
         const bool listed = std::count(names.begin(), names.end(), "SetupPlatformCheckView") == 1;
         ok &= Check(listed && names.size() > 1, "the key listed below Software in its view, among others");
     }
-    ok &= Check(removal.SubKeyNames(RegistryView::Own, sp::RegistryRoot::LocalMachine, path).empty(), "a key without subkeys");
-    ok &= Check(removal.SubKeyNames(RegistryView::Own, sp::RegistryRoot::LocalMachine, path + "\\None").empty(),
-                "a missing key lists nothing");
+    const auto listOf = [&](const std::string& key) {
+        return removal.SubKeyNames(RegistryView::Own, sp::RegistryRoot::LocalMachine, key);
+    };
+    ok &= Check(listOf(path) && listOf(path)->empty(), "a key without subkeys");
+    ok &= Check(listOf(path + "\\None") && listOf(path + "\\None")->empty(), "a missing key lists nothing");
     ok &= Check(removal.DeleteRegistryKey(RegistryView::Bits32, sp::RegistryRoot::LocalMachine, path), "deleted in the 32-bit view");
     ok &= Check(read(RegistryView::Bits64) == (windows64 ? "64" : "none"), "the other view's key " + read(RegistryView::Bits64));
     removal.DeleteRegistryKey(RegistryView::Bits64, sp::RegistryRoot::LocalMachine, path);
@@ -395,6 +398,10 @@ bool RegistryOpenFailureChecks() {
         ok &= Check(failure(path, false) == "unopenable", "a key that denies reading is unopenable: " + failure(path, false));
         ok &= Check(failure(path, true) == "unopenable", "... also when opened to be created");
         ok &= Check(failure(path + "\\None", false) == "absent", "a missing key below it is absent");
+        // The uninstaller's list of a key's subkeys: one it cannot read is no list, not an empty one.
+        sp::Win32Removal removal;
+        ok &= Check(!removal.SubKeyNames(sp::RegistryView::Own, sp::RegistryRoot::CurrentUser, path),
+                    "a key that denies listing gives no list");
     }
     // The owner may always set the permissions again.
     if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, WRITE_DAC, &raw) == ERROR_SUCCESS) {

@@ -26,6 +26,16 @@ inline constexpr int32_t kFileAttributeReparsePoint = 0x400;  // a junction or s
 inline constexpr uint32_t kFirstDosDateTime = 0x00210000;
 inline constexpr uint32_t kLastDosDateTime = 0xFF9FBF7D;
 
+// A local time (month and day from 1) as a packed DOS date and time; one before 1980 or after 2107 as the
+// nearer of kFirstDosDateTime and kLastDosDateTime.
+inline uint32_t DosDateTimeOf(int year, int month, int day, int hour, int minute, int second) {
+    if (year < 1980) return kFirstDosDateTime;
+    if (year > 2107) return kLastDosDateTime;
+    const auto date = static_cast<uint32_t>((year - 1980) << 9 | month << 5 | day);
+    const auto time = static_cast<uint32_t>(hour << 11 | minute << 5 | second / 2);
+    return date << 16 | time;
+}
+
 // An open file. Closing happens when the object is destroyed.
 class FileStream : public Stream {
 public:
@@ -80,9 +90,10 @@ public:
     // changed) when `to` is read-only, is a directory or is open.
     virtual bool MoveFileReplacing(const std::string& from, const std::string& to) = 0;
     // Last-write time of a file as a packed DOS date and time, or nothing when it cannot be read. A time
-    // that a DOS date cannot hold: on Linux the nearer of kFirstDosDateTime and kLastDosDateTime; on
-    // Windows nothing (one after 2107 may come out as a year from 1980 on under Wine, whose conversion
-    // lets the year's bits overflow).
+    // that a DOS date cannot hold: on Linux, and in the tool on Windows, the nearer of kFirstDosDateTime
+    // and kLastDosDateTime; in the Windows programs nothing (one after 2107 may come out as a year from
+    // 1980 on under Wine, whose conversion lets the year's bits overflow). The setup only compares the
+    // date of its own files with their entries', so the stub carries no clamp.
     virtual std::optional<uint32_t> GetDosDateTime(const std::string& path) = 0;
 
     // Free bytes of a drive (1 = A:, 2 = B:, 3 = C: ...; 0 = the current drive), or -1.0 when the

@@ -182,12 +182,8 @@ uint32_t DosDateTimeFromTime(int64_t seconds) {
     struct tm local {};
     // A time with no local time at all lies billions of years away, before 1980 or after 2107.
     if (::localtime_r(&t, &local) == nullptr) return seconds < 0 ? kFirstDosDateTime : kLastDosDateTime;
-    const int year = local.tm_year + 1900;
-    if (year < 1980) return kFirstDosDateTime;
-    if (year > 2107) return kLastDosDateTime;
-    const uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-    const uint32_t time = static_cast<uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-    return date << 16 | time;
+    return DosDateTimeOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec);
 }
 
 int64_t TimeFromDosDateTime(uint32_t dosDateTime) {

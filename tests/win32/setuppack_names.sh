@@ -3,7 +3,8 @@
 # finds files through std::filesystem (UTF-16) and opens them through the ANSI functions: create packs
 # "Über.txt" and "Ördner\Ä€.txt" as 1252 bytes; list and extract without --code-page take the names'
 # bytes as the system's, as the setup does; with --code-page they convert from that page to the system's
-# and refuse a name the system's page cannot hold.
+# and refuse a name the system's page cannot hold. Last, file times a DOS date cannot hold are archived as
+# the nearer end of what it holds, as setuppack on Linux does.
 # Usage: setuppack_names.sh SOURCE_DIR WORK_DIR [setuppack.exe]
 # Without the program's path it is built with the win64 preset into WORK_DIR/build.
 # Exits 77 (skipped) when Wine or the MinGW compiler is missing.
@@ -50,4 +51,17 @@ tool extract-1251 extract --code-page 1251 -C out-1251 west.arc  # 0xDC is Ь in
 [ $status -eq 1 ] && grep -q "the system's code page 1252 cannot hold this name" extract-1251.out ||
   fail "a name the system's code page cannot hold was not refused (status $status)"
 [ ! -e out-1251 ] || [ -z "$(ls -A out-1251)" ] || fail "extract wrote files before refusing"
+
+echo "--- times before 1980 and after 2107"
+rm -rf dates && mkdir dates
+touch -d '1975-06-15 12:00:00' dates/early.txt
+touch -d '2050-06-15 12:00:00' dates/mid.txt
+touch -d '2200-06-15 12:00:00' dates/late.txt
+tool create-dates create -m non dates.arc dates
+[ $status -eq 0 ] || fail "create dates.arc"
+tool list-dates list dates.arc
+# The middle one's hour depends on the prefix's time zone; the others are ends of the range.
+grep -q '1980-01-01 00:00:00 .*early\.txt$' list-dates.out || fail "a time before 1980 is not 1980-01-01"
+grep -q '2050-06-1[456] .*mid\.txt$' list-dates.out || fail "a time in the range is not kept"
+grep -q '2107-12-31 23:59:58 .*late\.txt$' list-dates.out || fail "a time after 2107 is not 2107-12-31 23:59:58"
 echo "setuppack names checks passed"

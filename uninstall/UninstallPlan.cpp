@@ -199,16 +199,18 @@ void PlanAppPathKeys(const LoggedInstallation& log, Registry& registry, Uninstal
     }
 }
 
-bool FtpHandlerStartsProgram(const LoggedInstallation& log, Registry& registry, const UninstallPlan& plan) {
+FtpHandler FtpHandlerOf(const LoggedInstallation& log, Registry& registry, const UninstallPlan& plan) {
     if (std::none_of(log.registryKeys.begin(), log.registryKeys.end(),
                      [](const std::string& key) { return SameTextAscii(key, kFtpOpenCommandKey); }))
-        return false;
-    const auto command = StringValue(registry, {RegistryRoot::ClassesRoot, kFtpOpenCommandKey, plan.KeysView()}, "");
-    if (!command) return false;
+        return FtpHandler::NotThisInstallation;
+    const KeyToRead key = OpenToRead(registry, {RegistryRoot::ClassesRoot, kFtpOpenCommandKey, plan.KeysView()});
+    if (key.unopenable) return FtpHandler::Unreadable;
+    const auto command = key.key ? StringOf(*key.key, "") : std::nullopt;
+    if (!command) return FtpHandler::NotThisInstallation;
     const std::string upper = AsciiUpper(*command);
     for (const auto& program : CopiedPrograms(log, plan))
-        if (upper.find(AsciiUpper(program)) != std::string::npos) return true;
-    return false;
+        if (upper.find(AsciiUpper(program)) != std::string::npos) return FtpHandler::ThisInstallation;
+    return FtpHandler::NotThisInstallation;
 }
 
 // The setup writes a "Copy: " line before it writes the file, and the file in place stays as it was until
@@ -228,7 +230,7 @@ UninstallPlan PlanLog(const LoggedInstallation& log, const std::string& logPath,
     PlanUninstallKey(log, registry, plan);
     PlanFiles(log, registry, plan);
     PlanAppPathKeys(log, registry, plan);
-    plan.ftpHandlerLeft = FtpHandlerStartsProgram(log, registry, plan);
+    plan.ftpHandler = FtpHandlerOf(log, registry, plan);
     return plan;
 }
 

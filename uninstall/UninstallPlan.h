@@ -32,6 +32,13 @@ struct RegistryKeyName {
 // "HKEY_LOCAL_MACHINE\Software\..." for messages; a key of a named view says which.
 std::string FullKeyName(const RegistryKeyName& key);
 
+// What the ftp protocol's open command starts, as far as the uninstaller can tell.
+enum class FtpHandler {
+    NotThisInstallation,  // none recorded, none there, or another program
+    ThisInstallation,     // a program of this installation: it still opens ftp:// addresses
+    Unreadable,           // the key is there but cannot be opened: it may
+};
+
 // A key opened for reading. No key and not unopenable: it is not there. Unopenable: it is there (or may
 // be) but could not be opened, so nothing is known of what it holds.
 struct KeyToRead {
@@ -94,7 +101,7 @@ struct UninstallPlan {
     std::vector<std::pair<std::string, uint32_t>> uninstallNumbers;
     std::optional<ForeignEntry> foreignEntry;     // an entry of that name that names another log
     bool appNameIsKeyName = true;                 // "AppName: " is a single key name
-    bool ftpHandlerLeft = false;  // the ftp protocol still starts a program of this installation
+    FtpHandler ftpHandler = FtpHandler::NotThisInstallation;
     // Every "Copy: " path lies outside the log's folder, where the setup writes them all: the log does not
     // describe the folder it is in (moved or renamed since, or the log given by another name for it, such
     // as a short name or another drive letter). A few such paths in a log that otherwise does are refused
@@ -128,7 +135,7 @@ std::string LogFolderRefusal(const std::string& logPath, const std::string& wind
 // - Shortcuts: when the shell folders' key cannot be opened, the log's paths outside the installation's
 //   folder with the shortcut's name are unreadable.
 // - Whether the ftp protocol's open command (recorded with "RegKey: ftp\shell\open\command") still starts
-//   a copied program: the previous handler was never recorded, so it cannot be put back.
+//   a copied program, or cannot be read: the previous handler was never recorded, so it cannot be put back.
 UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& logPath, Registry& registry);
 
 }  // namespace sp

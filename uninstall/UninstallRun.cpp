@@ -86,7 +86,7 @@ UninstallOutcome CarryOut(const UninstallPlan& plan, FileSystem& fileSystem, Reg
     outcome.refused = plan.refused;
     outcome.foreignEntry = plan.foreignEntry;
     outcome.appNameNoKeyName = !plan.appNameIsKeyName;
-    outcome.ftpHandlerLeft = plan.ftpHandlerLeft;
+    outcome.ftpHandler = plan.ftpHandler;
     outcome.logIncomplete = !plan.logComplete;
     outcome.copiesElsewhere = plan.copiesElsewhere;
     for (const auto& file : plan.files) RemoveListedFile(file, removal, outcome);

@@ -28,7 +28,7 @@ struct UninstallOutcome {
     bool entryNotRestored = false;           // the uninstall entry was deleted and could not be written back
     bool directoryRemoved = false;
     bool directoryNotEmpty = false;          // the installation's folder still holds other files
-    bool ftpHandlerLeft = false;
+    FtpHandler ftpHandler = FtpHandler::NotThisInstallation;
     bool copiesElsewhere = false;            // the log's copies all lie outside its folder: it and the entry stay
     // Nothing of the installation is left that the uninstaller knows of.
     bool Complete() const { return notRemoved.empty() && !logIncomplete && !entryNotRestored && !copiesElsewhere; }

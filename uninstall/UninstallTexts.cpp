@@ -170,10 +170,14 @@ std::string SummaryText(const std::string& appName, const std::string& directory
         text += "\n\nThese folders were kept because they still hold other files:" + ItemList(outcome.keptFolders);
     if (outcome.directoryNotEmpty)
         text += "\n\nThe " + appName + " folder was not removed because it still holds other files.";
-    if (outcome.ftpHandlerLeft)
+    if (outcome.ftpHandler == FtpHandler::ThisInstallation)
         text += "\n\nftp:// addresses are still set to open with " + appName +
                 ". The program that opened them before was not recorded, so it could not be restored; choose "
                 "another FTP program for them.";
+    if (outcome.ftpHandler == FtpHandler::Unreadable)
+        text += "\n\nftp:// addresses may still be set to open with " + appName +
+                ": their setting could not be read. The program that opened them before was not recorded, so it "
+                "could not be restored; if they open with " + appName + ", choose another FTP program for them.";
     return text;
 }
 

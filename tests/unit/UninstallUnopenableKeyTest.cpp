@@ -112,5 +112,21 @@ TEST(UninstallUnopenableKey, AnotherProductsEntryOrAListOfEntriesThatCannotBeRea
     }
 }
 
+// The ftp protocol's command is never removed, only named when it still starts the product. One that cannot
+// be read may: the summary says so, and the uninstall is otherwise as complete as before.
+TEST(UninstallUnopenableKey, AnFtpCommandThatCannotBeReadIsNamedAsOneThatMayStillStartTheProduct) {
+    const std::string still = "ftp:// addresses are still set to open with Norvane.";
+    const std::string may = "ftp:// addresses may still be set to open with Norvane: their setting could not be read.";
+    for (const bool unopenable : {false, true}) {
+        SCOPED_TRACE(unopenable ? "unopenable" : "readable");
+        UnopenableScene scene;
+        ASSERT_TRUE(scene.registry->SetUnopenable(HKCR, "ftp\\shell\\open\\command", unopenable));
+        EXPECT_EQ(scene.Uninstall(), UninstallStatus::Removed) << scene.LastText();
+        EXPECT_EQ(scene.Has(still), !unopenable) << scene.LastText();
+        EXPECT_EQ(scene.Has(may), unopenable) << scene.LastText();
+        EXPECT_FALSE(scene.files.FileExists(kLog));
+    }
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -78,19 +78,25 @@ void CheckFoldersStayInside(const fs::path& target, const fs::path& root, const 
 }
 
 // Each entry is expanded into its temporary file (ReplacingFile), and a file in the way there is taken
-// for one left by an interrupted run and deleted: an entry written before under that name would be lost.
-void CheckTemporaryNamesAreFree(const EntryList& entries, const std::vector<CheckedEntry>& checked,
-                                const ArchiveNameText& names) {
+// for one left by an interrupted run and deleted: an entry written before under that name would be lost,
+// and so would a file of the user's there (the tool removes its own temporary files when it is stopped,
+// so one in the way is rarely its own).
+void CheckTemporaryNamesAreFree(const std::string& targetPath, const EntryList& entries,
+                                const std::vector<CheckedEntry>& checked, const ArchiveNameText& names) {
     std::set<std::string> written;  // names with '/'
     for (size_t i = 0; i < checked.size(); ++i) {
-        const std::string temporary = BelowTarget(ReplacingFile::TemporaryName(checked[i].fileName)).string();
-        if (written.contains(temporary)) {
-            const std::string shown = PrintableEntryName(names.Shown(entries[i].text));
-            throw CommandError("entry \"" + shown + "\" is written as \"" +
-                                   PrintableEntryName(names.Shown(ReplacingFile::TemporaryName(entries[i].text))) +
-                                   "\" until it is complete, which would delete the entry of that name before it",
-                               kExitError);
-        }
+        const fs::path temporary = BelowTarget(ReplacingFile::TemporaryName(checked[i].fileName));
+        const std::string writtenAs = "entry \"" + PrintableEntryName(names.Shown(entries[i].text)) +
+                                      "\" is written as \"" +
+                                      PrintableEntryName(names.Shown(ReplacingFile::TemporaryName(entries[i].text))) +
+                                      "\" until it is complete";
+        if (written.contains(temporary.string()))
+            throw CommandError(writtenAs + ", which would delete the entry of that name before it", kExitError);
+        // As the expansion names it: the short form depends on the whole path's length.
+        const std::string full = checked[i].rooted ? checked[i].fileName : targetPath + checked[i].fileName;
+        const std::string there = ReplacingFile::TemporaryName(full);
+        if (fs::exists(fs::symlink_status(BelowTarget(there))))
+            throw CommandError(writtenAs + ", and \"" + ShownPath(there) + "\" is there: move or delete it", kExitError);
         written.insert(BelowTarget(checked[i].fileName).string());
     }
 }
@@ -130,7 +136,7 @@ EntryList CheckedEntries(TCompress& comp, ArchiveInput& input, const ExtractOpti
         }
         if (!checked.back().rooted) CheckFoldersStayInside(target, root, checked.back().fileName, shown);
     }
-    CheckTemporaryNamesAreFree(entries, checked, names);
+    CheckTemporaryNamesAreFree(comp.TargetPath + "", entries, checked, names);
     return entries;
 }
 
@@ -145,11 +151,11 @@ void RunExtract(const ExtractOptions& options) {
     comp.MakeDirectories = true;
     comp.ExceptionOnFileError = true;
     comp.WalkRules.checkSizes = true;
+    comp.TargetPath = options.directory;
     std::vector<CheckedEntry> checked;
     EntryList entries = CheckedEntries(comp, input, options, checked);
 
     fs::create_directories(FsPath(options.directory));
-    comp.TargetPath = options.directory;
     int64_t total = 0;
     for (const auto& item : entries) total += item.info->ExpandedSize;
     ProgressBar bar(total, "extract");

@@ -292,7 +292,8 @@ std::map<std::string, std::string> Tree(const fs::path& top) {
 
 // An archive holds no symbolic links, so a link on an entry's way was there before the extraction: an
 // entry that it would take outside the target is refused, as is one whose name cannot be a file's or
-// whose temporary file would take an earlier entry's place, before anything is written.
+// whose temporary file would take an earlier entry's place or a file that is there, before anything is
+// written.
 TEST_F(ArchiveVerbs, ExtractRefusesBeforeWritingAnEntryThatWouldLandOutsideOrLoseAFile) {
     const std::string kTarget = (dir / "out").string();
     const struct {
@@ -314,6 +315,9 @@ TEST_F(ArchiveVerbs, ExtractRefusesBeforeWritingAnEntryThatWouldLandOutsideOrLos
         {"an earlier entry under its temporary name", {{"first.txt.partial", "1"}, {"first.txt", "x"}},
          "entry \"first.txt\" is written as \"first.txt.partial\" until it is complete, which would delete the "
          "entry of that name before it"},
+        {"a file of the user's under an entry's temporary name", {{"first.txt", "1"}, {"mine.txt", "x"}},
+         "entry \"mine.txt\" is written as \"mine.txt.partial\" until it is complete, and \"" + kTarget +
+             "/mine.txt.partial\" is there: move or delete it"},
     };
     for (const auto& c : cases) {
         fs::remove_all(dir / "out");
@@ -321,6 +325,7 @@ TEST_F(ArchiveVerbs, ExtractRefusesBeforeWritingAnEntryThatWouldLandOutsideOrLos
         fs::create_directories(dir / "out" / "real");
         fs::create_directories(dir / "outside");
         std::ofstream(dir / "out" / "mine.txt") << "mine";
+        std::ofstream(dir / "out" / "mine.txt.partial") << "also mine";
         fs::create_directory_symlink(dir / "outside", dir / "out" / "away");
         fs::create_directory_symlink("../../outside", dir / "out" / "real" / "away");
         fs::create_directory_symlink("away", dir / "out" / "twice");

@@ -52,10 +52,14 @@ void ExpandNamingTheFile(TCompress& comp, Stream& stream, EntryList& entries) {
     }
 }
 
-// The path to a file that is written below the target, with '/' between its names.
+// The path to a file that is written below the target, with '/' between its names on Linux. On Windows
+// the backslashes stay, as separators there: in a double-byte code page a character's second byte may be
+// one.
 fs::path BelowTarget(const std::string& fileName) {
     std::string path = fileName;
+#ifndef _WIN32
     std::replace(path.begin(), path.end(), '\\', '/');
+#endif
     return FsPath(path);
 }
 
@@ -72,7 +76,7 @@ void CheckFoldersStayInside(const fs::path& target, const fs::path& root, const 
         if (IsLink(folder) && !IsWithin(ResolvedPath(folder), root))
             throw CommandError("entry \"" + shown +
                                    "\" would be written outside the target directory, through the symbolic link \"" +
-                                   Utf8Of(folder) + "\"",
+                                   ToolPath(folder) + "\"",
                                kExitError);
     }
 }
@@ -83,21 +87,21 @@ void CheckFoldersStayInside(const fs::path& target, const fs::path& root, const 
 // so one in the way is rarely its own).
 void CheckTemporaryNamesAreFree(const std::string& targetPath, const EntryList& entries,
                                 const std::vector<CheckedEntry>& checked, const ArchiveNameText& names) {
-    std::set<std::string> written;  // names with '/'
+    std::set<std::string> written;  // generic names, with '/'
     for (size_t i = 0; i < checked.size(); ++i) {
         const fs::path temporary = BelowTarget(ReplacingFile::TemporaryName(checked[i].fileName));
         const std::string writtenAs = "entry \"" + PrintableEntryName(names.Shown(entries[i].text)) +
                                       "\" is written as \"" +
                                       PrintableEntryName(names.Shown(ReplacingFile::TemporaryName(entries[i].text))) +
                                       "\" until it is complete";
-        if (written.contains(temporary.string()))
+        if (written.contains(temporary.generic_string()))
             throw CommandError(writtenAs + ", which would delete the entry of that name before it", kExitError);
         // As the expansion names it: the short form depends on the whole path's length.
         const std::string full = checked[i].rooted ? checked[i].fileName : targetPath + checked[i].fileName;
         const std::string there = ReplacingFile::TemporaryName(full);
         if (fs::exists(fs::symlink_status(BelowTarget(there))))
             throw CommandError(writtenAs + ", and \"" + ShownPath(there) + "\" is there: move or delete it", kExitError);
-        written.insert(BelowTarget(checked[i].fileName).string());
+        written.insert(BelowTarget(checked[i].fileName).generic_string());
     }
 }
 

@@ -12,6 +12,9 @@
 #include "apps/setuppack/CommandError.h"
 #include "apps/setuppack/CommandIo.h"
 #include "platform/TemporaryFiles.h"
+#ifdef _WIN32
+#include "platform/win32/Win32AnsiText.h"
+#endif
 
 namespace {
 
@@ -28,6 +31,10 @@ bool StandardOutputFailed() {
 int main(int argc, char** argv) {
     // An interrupted command leaves no temporary file behind (and so no changed output).
     sp::InstallTemporaryFileCleanup();
+#ifdef _WIN32
+    // Names are the system's ANSI text, in which a character's second byte may be a backslash.
+    sp::UseSystemLeadBytes();
+#endif
     CLI::App app("setuppack - archives and setup programs", "setuppack");
     app.require_subcommand(1);
     sp::RegisterCodecCommands(app);

@@ -3,8 +3,11 @@
 # finds files through std::filesystem (UTF-16) and opens them through the ANSI functions: create packs
 # "Über.txt" and "Ördner\Ä€.txt" as 1252 bytes; list and extract without --code-page take the names'
 # bytes as the system's, as the setup does; with --code-page they convert from that page to the system's
-# and refuse a name the system's page cannot hold. Last, file times a DOS date cannot hold are archived as
-# the nearer end of what it holds, as setuppack on Linux does.
+# and refuse a name the system's page cannot hold. File times a DOS date cannot hold are archived as the
+# nearer end of what it holds, as setuppack on Linux does. Last, in a second prefix with the code page 932
+# (a ja_JP.UTF-8 locale made with localedef, as double_byte_check.sh does), names whose characters have
+# a second byte '\' or a letter: stored as 932 bytes, two names that differ only in such a byte are two
+# files, and extract writes them and refuses a folder that is a link leading out, whatever its name.
 # Usage: setuppack_names.sh SOURCE_DIR WORK_DIR [setuppack.exe]
 # Without the program's path it is built with the win64 preset into WORK_DIR/build.
 # Exits 77 (skipped) when Wine or the MinGW compiler is missing.
@@ -64,4 +67,49 @@ tool list-dates list dates.arc
 grep -q '1980-01-01 00:00:00 .*early\.txt$' list-dates.out || fail "a time before 1980 is not 1980-01-01"
 grep -q '2050-06-1[456] .*mid\.txt$' list-dates.out || fail "a time in the range is not kept"
 grep -q '2107-12-31 23:59:58 .*late\.txt$' list-dates.out || fail "a time after 2107 is not 2107-12-31 23:59:58"
+
+echo "--- the double-byte code page 932"
+# The builder writes single-byte code pages only, so the 932 archive is made here in 1252 from the same
+# bytes: ソ is 83 5C ("ƒ\\"), フ 83 74, ト 83 67, 表 95 5C ("•\\"); ヂ 83 61 ("ƒa") and ア 83 41 ("ƒA"),
+# which create would refuse as one name, so "ƒB" is made and its byte changed.
+rm -rf jp-1252 jp out-jp out-link outside-link
+mkdir -p 'jp-1252/ƒ/ƒtƒg/•' jp/ソフト out-link outside-link
+printf 'soft\n' >'jp-1252/ƒ/ƒtƒg/•/.txt'
+printf 'soft\n' >'jp/ソフト/表.txt'
+printf 'di\n' >jp-1252/ƒa.txt
+printf 'di\n' >jp/ヂ.txt
+printf 'a\n' >jp-1252/ƒB.txt
+printf 'a\n' >jp/ア.txt
+tool create-932 create -m non jp.arc jp-1252
+[ $status -eq 0 ] || fail "create jp.arc"
+LC_ALL=C perl -pi -e 's/\x83B\.txt/\x83A.txt/' jp.arc
+holds jp.arc '\x83\x5c\x83\x74\x83\x67\x5c\x95\x5c.txt' && holds jp.arc '\x83\x61.txt' && holds jp.arc '\x83\x41.txt' ||
+  fail "jp.arc does not hold the 932 names"
+command -v localedef >/dev/null && [ -f /usr/share/i18n/locales/ja_JP ] || {
+  echo "note: no localedef or ja_JP locale sources: 932 not checked"
+  echo "setuppack names checks passed"
+  exit 0
+}
+mkdir -p locale
+localedef -i ja_JP -f UTF-8 locale/ja_JP.UTF-8 >localedef.log 2>&1 || { cat localedef.log; fail "localedef"; }
+"${wine%/*}/wineserver" -k >/dev/null 2>&1 || true
+export LOCPATH=$work/locale WINEPREFIX=$work/prefix-932
+{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null
+rm -rf "$WINEPREFIX"
+wine_check_boot
+"$wine" reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP >acp-932.txt 2>&1 </dev/null || true
+grep -q 'ACP.*932' acp-932.txt || fail "the second prefix's ANSI code page is not 932: $(tr -d '\r' <acp-932.txt)"
+tool_text=(iconv -f CP932 -t UTF-8)
+tool list-932 list jp.arc
+grep -qF ' ソフト\表.txt' list-932.out && grep -q ' ヂ\.txt$' list-932.out && grep -q ' ア\.txt$' list-932.out ||
+  fail "list does not show the 932 names"
+tool extract-932 extract -C out-jp jp.arc
+[ $status -eq 0 ] || fail "extract jp.arc"
+cmp 'jp/ソフト/表.txt' 'out-jp/ソフト/表.txt' && cmp jp/ヂ.txt out-jp/ヂ.txt && cmp jp/ア.txt out-jp/ア.txt ||
+  fail "extracted names: $(find out-jp | tr '\n' ' ')"
+ln -s ../outside-link 'out-link/ソフト'
+tool extract-link extract -C out-link jp.arc
+[ $status -eq 1 ] && grep -qF 'ソフト\表.txt" would be written outside the target directory, through the symbolic link "out-link\ソフト"' extract-link.out ||
+  fail "a folder ソフト that is a link leading out was not refused (status $status)"
+[ -z "$(ls -A outside-link)" ] || fail "extract wrote through the link: $(ls outside-link)"
 echo "setuppack names checks passed"

@@ -84,10 +84,12 @@ void CheckFoldersStayInside(const fs::path& target, const fs::path& root, const 
 // Each entry is expanded into its temporary file (ReplacingFile), and a file in the way there is taken
 // for one left by an interrupted run and deleted: an entry written before under that name would be lost,
 // and so would a file of the user's there (the tool removes its own temporary files when it is stopped,
-// so one in the way is rarely its own).
+// so one in the way is rarely its own). A file there that a later entry writes anew is no loss.
 void CheckTemporaryNamesAreFree(const std::string& targetPath, const EntryList& entries,
                                 const std::vector<CheckedEntry>& checked, const ArchiveNameText& names) {
     std::set<std::string> written;  // generic names, with '/'
+    std::set<std::string> all;
+    for (const auto& entry : checked) all.insert(BelowTarget(entry.fileName).generic_string());
     for (size_t i = 0; i < checked.size(); ++i) {
         const fs::path temporary = BelowTarget(ReplacingFile::TemporaryName(checked[i].fileName));
         const std::string writtenAs = "entry \"" + PrintableEntryName(names.Shown(entries[i].text)) +
@@ -99,8 +101,9 @@ void CheckTemporaryNamesAreFree(const std::string& targetPath, const EntryList& 
         // As the expansion names it: the short form depends on the whole path's length.
         const std::string full = checked[i].rooted ? checked[i].fileName : targetPath + checked[i].fileName;
         const std::string there = ReplacingFile::TemporaryName(full);
-        if (fs::exists(fs::symlink_status(BelowTarget(there))))
-            throw CommandError(writtenAs + ", and \"" + ShownPath(there) + "\" is there: move or delete it", kExitError);
+        if (!all.contains(temporary.generic_string()) && fs::exists(fs::symlink_status(BelowTarget(there))))
+            throw CommandError(writtenAs + ", and \"" + ShownPath(there) + "\" is there: move or delete it",
+                               kExitError);
         written.insert(BelowTarget(checked[i].fileName).generic_string());
     }
 }

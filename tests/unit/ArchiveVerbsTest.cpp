@@ -357,6 +357,17 @@ TEST_F(ArchiveVerbs, ExtractRefusesBeforeWritingAnEntryThatWouldLandOutsideOrLos
     extract.directory = kTarget;
     RunExtract(extract);
     EXPECT_EQ(Tree(dir / "out" / "real")["x.txt"], "x");
+
+    // A file under an entry's temporary name that a later entry writes anew is no file of the user's: the
+    // archive extracts again over its own files.
+    test::ArchiveBuilder own;
+    own.Add("twin.txt", "1");
+    own.Add("twin.txt.partial", "2");
+    extract.archive = Write("own.arc", own.Bytes());
+    RunExtract(extract);
+    RunExtract(extract);
+    EXPECT_EQ(Tree(dir / "out")["twin.txt"], "1");
+    EXPECT_EQ(Tree(dir / "out")["twin.txt.partial"], "2");
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST(UninstallUnopenableKey, AnotherProductsEntryOrAListOfEntriesThatCannotBeRea
         EXPECT_EQ(scene.dialogs.Shown()[0].request.text,
                   "Remove Norvane and all of its components?\n\nThese uninstall entries of other products could not "
                   "be read, so they may name this install log too; they are left:\n    " + c.asked);
-        EXPECT_TRUE(scene.Has("These uninstall entries of other products could not be read; they were left alone:\n    " +
-                              ("HKEY_LOCAL_MACHINE\\" + c.key)))
+        EXPECT_TRUE(scene.Has("These uninstall entries of other products could not be read; they were left "
+                              "alone:\n    HKEY_LOCAL_MACHINE\\" + c.key))
             << scene.LastText();
         EXPECT_TRUE(scene.registry->KeyExists(HKLM, kOtherUninstallKey));
         EXPECT_FALSE(scene.registry->KeyExists(HKLM, kUninstallKey));

@@ -13,6 +13,7 @@
 #include "apps/setuppack/ProductArchive.h"
 #include "apps/setuppack/ProductIni.h"
 #include "apps/setuppack/ProductPathLengths.h"
+#include "apps/setuppack/SetupImageSize.h"
 #include "apps/setuppack/SetupVersionInfo.h"
 #include "apps/setuppack/StubLocator.h"
 #include "apps/setuppack/ToolPaths.h"
@@ -94,6 +95,7 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
     const std::string stubPath = options.stub.empty() ? FindStub(options.arch) : options.stub;
     std::vector<uint8_t> stub = ReadStub(stubPath, options.arch, options.stub.empty() || options.archGiven);
     const bool signatureDropped = DropSignature(stub, stubPath);
+    const bool is64 = pe::ParsePeHeaders(stub).is64;
     // Made before the packing, so that an output that cannot be written fails at once; it takes the
     // output's name only once it is complete.
     AtomicOutputFile output(options.output);
@@ -102,6 +104,9 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
     product.settings.EstimatedSize = EstimatedKilobytes(archive.expandedSize);
     product.settingsIni = WriteSetupIni(product.settings);
     const std::vector<uint8_t> image = WithResources(std::move(stub), stubPath, product, std::move(archive.bytes));
+    CheckSetupSize(image.size());
+    if (const std::string warning = SetupSizeWarning(image.size(), is64); !warning.empty())
+        std::fprintf(stderr, "setuppack: warning: %s: %s\n", options.output.c_str(), warning.c_str());
 
     output.Out().WriteBuffer(image.data(), static_cast<int32_t>(image.size()));
     output.Commit();

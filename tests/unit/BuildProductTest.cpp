@@ -13,6 +13,7 @@
 #include "apps/setuppack/PeFileResources.h"
 #include "apps/setuppack/ProductIni.h"
 #include "apps/setuppack/ProductPathLengths.h"
+#include "apps/setuppack/SetupImageSize.h"
 #include "apps/setuppack/SetupVersionInfo.h"
 #include "apps/setuppack/StubLocator.h"
 #include "archive/ArchiveFormat.h"
@@ -308,6 +309,42 @@ TEST_F(BuildProduct, FilesWhosePathsPassWhatWindowsTakesBelowTheDefaultFolderAre
                         "(x86)\\Quillmate, past the 259 Windows takes (247 for its folder): the setup cannot install "
                         "it there");
     EXPECT_TRUE(FilesPastThePathLimit(product, "win64").empty());
+}
+
+// A 32-bit setup program is mapped whole into its 2 GB of address space: past 1 GiB it may not start, and
+// the build says so; a 64-bit one has room. Past 2 GiB no setup program is written.
+TEST(SetupImageSize, ABigThirtyTwoBitSetupIsWarnedOfAndOnePastTwoGibIsRefused) {
+    const struct {
+        uint64_t size;
+        bool is64;
+        bool warned;
+        bool refused;
+    } cases[] = {
+        {1000ull << 20, false, false, false},   // starts under the 32-bit Wine
+        {1ull << 30, false, false, false},
+        {(1ull << 30) + 1, false, true, false},
+        {1100ull << 20, false, true, false},    // does not
+        {1100ull << 20, true, false, false},
+        {0x7FFFFFFF, true, false, false},
+        {0x80000000, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + (c.is64 ? " 64-bit" : " 32-bit"));
+        const std::string warning = SetupSizeWarning(c.size, c.is64);
+        EXPECT_EQ(!warning.empty(), c.warned) << warning;
+        if (c.warned) {
+            EXPECT_EQ(warning.find("the setup program is " + std::to_string(c.size) + " bytes"), 0u);
+            EXPECT_NE(warning.find("--arch win64"), std::string::npos);
+        }
+        bool refused = false;
+        try {
+            CheckSetupSize(c.size);
+        } catch (const Exception& e) {
+            refused = true;
+            EXPECT_EQ(e.Message(), "the setup program would be 2147483648 bytes, past the 2 GiB a setup program can have");
+        }
+        EXPECT_EQ(refused, c.refused);
+    }
 }
 
 class BuildSetup : public BuildProduct {

@@ -90,12 +90,13 @@ void RunBuild(const BuildOptions& options, std::FILE* out) {
     if (!product.hasUninstaller)
         std::fprintf(stderr, "setuppack: warning: %s: no file unnorv.exe in [Files]; the uninstall entry will name a "
                              "program that is not there\n", options.productFile.c_str());
-    for (const auto& line : FilesPastThePathLimit(product, options.arch))
-        std::fprintf(stderr, "setuppack: warning: %s: %s\n", options.productFile.c_str(), line.c_str());
     const std::string stubPath = options.stub.empty() ? FindStub(options.arch) : options.stub;
     std::vector<uint8_t> stub = ReadStub(stubPath, options.arch, options.stub.empty() || options.archGiven);
     const bool signatureDropped = DropSignature(stub, stubPath);
+    // A stub given without --arch is taken for what it is.
     const bool is64 = pe::ParsePeHeaders(stub).is64;
+    for (const auto& line : FilesPastThePathLimit(product, is64 ? "win64" : "win32"))
+        std::fprintf(stderr, "setuppack: warning: %s: %s\n", options.productFile.c_str(), line.c_str());
     // Made before the packing, so that an output that cannot be written fails at once; it takes the
     // output's name only once it is complete.
     AtomicOutputFile output(options.output);

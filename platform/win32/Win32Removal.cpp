@@ -139,7 +139,8 @@ std::optional<std::string> Win32Removal::Held(const std::string& base) const {
 std::optional<std::vector<std::string>> Win32Removal::SubKeyNames(RegistryView view, RegistryRoot root,
                                                                   const std::string& path) {
     HKEY opened = nullptr;
-    const LONG open = RegOpenKeyExA(Win32RootKey(root), path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | Win32ViewAccess(view), &opened);
+    const LONG open =
+        RegOpenKeyExA(Win32RootKey(root), path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | Win32ViewAccess(view), &opened);
     if (open == ERROR_FILE_NOT_FOUND || open == ERROR_PATH_NOT_FOUND) return std::vector<std::string>{};
     if (open != ERROR_SUCCESS) return std::nullopt;
     const OpenedKey key(opened);

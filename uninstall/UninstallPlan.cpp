@@ -34,15 +34,11 @@ bool IsSingleKeyName(const std::string& name) {
 }
 
 // The entry's values of the names the setup writes, to write them back should the log not go.
-void KeepUninstallValues(Registry& registry, const RegistryKeyName& name, UninstallPlan& plan) {
-    for (const char* value : kUninstallEntryStringValues) {
-        const auto text = StringValue(registry, name, value);
-        if (text) plan.uninstallStrings.emplace_back(value, *text);
-    }
-    const auto key = registry.OpenKeyInView(name.view, name.root, name.path, false);
-    if (!key) return;
+void KeepUninstallValues(RegistryKey& entry, UninstallPlan& plan) {
+    for (const char* value : kUninstallEntryStringValues)
+        if (const auto text = StringOf(entry, value)) plan.uninstallStrings.emplace_back(value, *text);
     for (const char* value : kUninstallEntryNumberValues)
-        if (const auto number = key->ReadInteger(value)) plan.uninstallNumbers.emplace_back(value, *number);
+        if (const auto number = entry.ReadInteger(value)) plan.uninstallNumbers.emplace_back(value, *number);
 }
 
 void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, UninstallPlan& plan) {
@@ -61,7 +57,7 @@ void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, Uninsta
         if (CommandNamesLog(command, plan.logPath)) {
             if (plan.uninstallKey) continue;
             plan.uninstallKey = key;
-            KeepUninstallValues(registry, key, plan);
+            KeepUninstallValues(*entry.key, plan);
         } else if (!plan.foreignEntry) {
             plan.foreignEntry = ForeignEntry{key, command.value_or("")};
         }
@@ -249,12 +245,6 @@ std::optional<std::string> StringOf(RegistryKey& key, const std::string& name) {
     } catch (const Exception&) {
         return std::nullopt;  // not a string: not a value this installation wrote
     }
-}
-
-std::optional<std::string> StringValue(Registry& registry, const RegistryKeyName& keyName, const std::string& name) {
-    const auto key = registry.OpenKeyInView(keyName.view, keyName.root, keyName.path, false);
-    if (!key) return std::nullopt;
-    return StringOf(*key, name);
 }
 
 bool CommandNamesLog(const std::optional<std::string>& command, const std::string& logPath) {

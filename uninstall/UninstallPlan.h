@@ -49,8 +49,6 @@ KeyToRead OpenToRead(Registry& registry, const RegistryKeyName& keyName);
 // The string value `name` of an open key; nothing when it is missing or no string (no value the setup
 // wrote).
 std::optional<std::string> StringOf(RegistryKey& key, const std::string& name);
-// The same of the key at keyName; nothing too when the key cannot be opened.
-std::optional<std::string> StringValue(Registry& registry, const RegistryKeyName& keyName, const std::string& name);
 // Whether an uninstall command (an entry's UninstallString) starts the uninstaller on the log at logPath,
 // the paths compared without regard to case.
 bool CommandNamesLog(const std::optional<std::string>& command, const std::string& logPath);

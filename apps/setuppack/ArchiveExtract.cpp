@@ -87,9 +87,10 @@ void CheckFoldersStayInside(const fs::path& target, const fs::path& root, const 
 // so one in the way is rarely its own). A file there that a later entry writes anew is no loss.
 void CheckTemporaryNamesAreFree(const std::string& targetPath, const EntryList& entries,
                                 const std::vector<CheckedEntry>& checked, const ArchiveNameText& names) {
-    std::set<std::string> written;  // generic names, with '/'
-    std::set<std::string> all;
-    for (const auto& entry : checked) all.insert(BelowTarget(entry.fileName).generic_string());
+    std::vector<std::string> generic;  // the entries' paths below the target, with '/'
+    for (const auto& entry : checked) generic.push_back(BelowTarget(entry.fileName).generic_string());
+    const std::set<std::string> all(generic.begin(), generic.end());
+    std::set<std::string> written;
     for (size_t i = 0; i < checked.size(); ++i) {
         const fs::path temporary = BelowTarget(ReplacingFile::TemporaryName(checked[i].fileName));
         const std::string writtenAs = "entry \"" + PrintableEntryName(names.Shown(entries[i].text)) +
@@ -104,7 +105,7 @@ void CheckTemporaryNamesAreFree(const std::string& targetPath, const EntryList& 
         if (!all.contains(temporary.generic_string()) && fs::exists(fs::symlink_status(BelowTarget(there))))
             throw CommandError(writtenAs + ", and \"" + ShownPath(there) + "\" is there: move or delete it",
                                kExitError);
-        written.insert(BelowTarget(checked[i].fileName).generic_string());
+        written.insert(generic[i]);
     }
 }
 
@@ -143,7 +144,7 @@ EntryList CheckedEntries(TCompress& comp, ArchiveInput& input, const ExtractOpti
         }
         if (!checked.back().rooted) CheckFoldersStayInside(target, root, checked.back().fileName, shown);
     }
-    CheckTemporaryNamesAreFree(comp.TargetPath + "", entries, checked, names);
+    CheckTemporaryNamesAreFree(comp.TargetPath.Get(), entries, checked, names);
     return entries;
 }
 

@@ -8,9 +8,12 @@
 namespace sp {
 namespace {
 
-// The system takes these for devices in every folder, with any extension.
+// The system takes these for devices in every folder, with any extension, and with blanks between the
+// name and its extension ("NUL .txt" is NUL).
 bool IsDeviceName(std::string_view name) {
-    const std::string text = AsciiUpper(std::string(name.substr(0, name.find('.'))));
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    const std::string text = AsciiUpper(std::string(stem));
     if (text == "CON" || text == "PRN" || text == "AUX" || text == "NUL") return true;
     return text.size() == 4 && (text.starts_with("COM") || text.starts_with("LPT")) && text[3] >= '1' &&
            text[3] <= '9';

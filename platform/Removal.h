@@ -39,6 +39,9 @@ public:
     // text, compared without regard to case) are checked against it. Holding it again resolves it anew.
     // False when base cannot be resolved (missing, no rights); an earlier hold of it then stays.
     virtual bool HoldFolder(const std::string& base) = 0;
+    // The path a held base was resolved to when it was held (every junction and link on the way, and a
+    // substituted drive, followed): where removals below it really act. Nothing when base is not held.
+    virtual std::optional<std::string> HeldPath(const std::string& base) const = 0;
     // The names of the keys directly below a key of the given view; none when it is not there. Nothing
     // (no list) when it is there but cannot be opened or listed to the end: its subkeys are unknown.
     virtual std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,

@@ -264,13 +264,17 @@ std::string LogFolder(const std::string& logPath) {
     return folder;
 }
 
-std::string LogFolderRefusal(const std::string& logPath, const std::string& windowsDirectory) {
-    switch (ForbiddenInstallFolder(LogFolder(logPath), windowsDirectory)) {
-        case ForbiddenFolder::DriveRoot: return "the root of drive " + logPath.substr(0, 2);
+std::string FolderRefusal(const std::string& folder, const std::string& windowsDirectory) {
+    switch (ForbiddenInstallFolder(folder, windowsDirectory)) {
+        case ForbiddenFolder::DriveRoot: return "the root of drive " + folder.substr(0, 1);
         case ForbiddenFolder::WindowsFolder: return "the Windows folder";
         case ForbiddenFolder::None: break;
     }
     return "";
+}
+
+std::string LogFolderRefusal(const std::string& logPath, const std::string& windowsDirectory) {
+    return FolderRefusal(LogFolder(logPath), windowsDirectory);
 }
 
 UninstallPlan PlanUninstall(const LoggedInstallation& log, const std::string& logPath, Registry& registry) {

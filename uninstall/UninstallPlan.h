@@ -113,9 +113,13 @@ struct UninstallPlan {
 // The folder that holds the log, without a trailing backslash: the plan's directory.
 std::string LogFolder(const std::string& logPath);
 
-// Why a log is refused whole, before anything else: its folder is a drive's root or the Windows folder
-// (ForbiddenInstallFolder), where the uninstaller would be let loose on the whole system. "" when it may
-// be used.
+// Why a log in this folder is refused whole, before anything else: the folder is a drive's root or the
+// Windows folder (ForbiddenInstallFolder), where the uninstaller would be let loose on the whole system.
+// "" when it may be used. Asked of the log's folder as named, and of where that folder really is once
+// every junction and link on the way is followed (Removal::HeldPath): a log reached through a junction to
+// a drive's root is a log in that root.
+std::string FolderRefusal(const std::string& folder, const std::string& windowsDirectory);
+// FolderRefusal of the log's folder (LogFolder).
 std::string LogFolderRefusal(const std::string& logPath, const std::string& windowsDirectory);
 
 // Decides what to remove. Nothing is changed; the registry is only read. Takes time in proportion to the

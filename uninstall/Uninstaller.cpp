@@ -74,6 +74,12 @@ UninstallStatus RunUninstall(UninstallServices& services, const std::string& log
     // or the question waits, leads nowhere else.
     const std::string directory = LogFolder(logPath);
     if (!services.removal.HoldFolder(directory)) return boxes.LogProblem(LogFolderUnresolvedText(directory));
+    // Where it is held is where the removals act: reached through a junction (or a substituted drive),
+    // the folder may be a drive's root or the Windows folder after all.
+    if (const auto held = services.removal.HeldPath(directory)) {
+        const std::string heldPlace = FolderRefusal(*held, services.fileSystem.WindowsDirectory());
+        if (!heldPlace.empty()) return boxes.LogProblem(LogFolderRefusedText(logPath, heldPlace));
+    }
 
     LoggedInstallation log;
     try {

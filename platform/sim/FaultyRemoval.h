@@ -16,6 +16,7 @@ public:
 
     // Queries: passed on, neither counted nor failed.
     bool HoldFolder(const std::string& base) override;
+    std::optional<std::string> HeldPath(const std::string& base) const override { return inner_.HeldPath(base); }
     std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
                                                         const std::string& path) override;
     // Counted as kFaultRegDelete, kFaultDelete and kFaultRemoveDirectory, the subject being the key or

@@ -9,7 +9,7 @@ bool SimRemoval::HoldFolder(const std::string& base) {
     return true;
 }
 
-std::optional<std::string> SimRemoval::Held(const std::string& base) const {
+std::optional<std::string> SimRemoval::HeldPath(const std::string& base) const {
     const auto found = held_.find(AsciiUpper(base));
     if (found == held_.end()) return std::nullopt;
     return found->second;
@@ -30,11 +30,11 @@ bool SimRemoval::DeleteRegistryKey(RegistryView view, RegistryRoot root, const s
 }
 
 RemovalResult SimRemoval::RemoveFile(const std::string& base, const std::string& relative) {
-    return fileSystem_.RemoveThroughHandle(base, relative, false, Held(base));
+    return fileSystem_.RemoveThroughHandle(base, relative, false, HeldPath(base));
 }
 
 RemovalResult SimRemoval::RemoveEmptyDirectory(const std::string& base, const std::string& relative) {
-    return fileSystem_.RemoveThroughHandle(base, relative, true, Held(base));
+    return fileSystem_.RemoveThroughHandle(base, relative, true, HeldPath(base));
 }
 
 }  // namespace sp::sim

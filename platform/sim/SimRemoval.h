@@ -17,6 +17,7 @@ public:
 
     // SimFileSystem::FinalPath.
     bool HoldFolder(const std::string& base) override;
+    std::optional<std::string> HeldPath(const std::string& base) const override;
     std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
                                                         const std::string& path) override;
     bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override;
@@ -25,8 +26,6 @@ public:
     RemovalResult RemoveEmptyDirectory(const std::string& base, const std::string& relative) override;
 
 private:
-    std::optional<std::string> Held(const std::string& base) const;
-
     SimRegistry& registry_;
     SimFileSystem& fileSystem_;
     std::map<std::string, std::string> held_;  // upper-cased base -> its final path when it was held

@@ -129,7 +129,7 @@ bool Win32Removal::HoldFolder(const std::string& base) {
     return true;
 }
 
-std::optional<std::string> Win32Removal::Held(const std::string& base) const {
+std::optional<std::string> Win32Removal::HeldPath(const std::string& base) const {
     const std::string key = AsciiUpper(base);
     for (const auto& [held, path] : held_)
         if (held == key) return path;
@@ -164,11 +164,11 @@ bool Win32Removal::DeleteRegistryKey(RegistryView view, RegistryRoot root, const
 }
 
 RemovalResult Win32Removal::RemoveFile(const std::string& base, const std::string& relative) {
-    return RemoveThroughHandle(base, Held(base), relative, false);
+    return RemoveThroughHandle(base, HeldPath(base), relative, false);
 }
 
 RemovalResult Win32Removal::RemoveEmptyDirectory(const std::string& base, const std::string& relative) {
-    return RemoveThroughHandle(base, Held(base), relative, true);
+    return RemoveThroughHandle(base, HeldPath(base), relative, true);
 }
 
 }  // namespace sp

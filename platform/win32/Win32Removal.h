@@ -14,6 +14,7 @@ class Win32Removal : public Removal {
 public:
     // Through GetFinalPathNameByHandle on a handle to the folder.
     bool HoldFolder(const std::string& base) override;
+    std::optional<std::string> HeldPath(const std::string& base) const override;
     std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
                                                         const std::string& path) override;
     bool DeleteRegistryKey(RegistryView view, RegistryRoot root, const std::string& path) override;
@@ -21,8 +22,6 @@ public:
     RemovalResult RemoveEmptyDirectory(const std::string& base, const std::string& relative) override;
 
 private:
-    std::optional<std::string> Held(const std::string& base) const;
-
     // Each held base, upper-cased, with its final path when it was held (a run holds one or two).
     std::vector<std::pair<std::string, std::string>> held_;
 };

@@ -125,6 +125,9 @@ class SceneRemoval : public Removal {
 public:
     SceneRemoval(SimRegistry& registry, SimFileSystem& files) : registry_(registry), files_(files) {}
     bool HoldFolder(const std::string& base) override { return files_.DirectoryExists(base); }
+    std::optional<std::string> HeldPath(const std::string& base) const override {
+        return files_.DirectoryExists(base) ? std::optional<std::string>(base) : std::nullopt;
+    }
     std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
                                                         const std::string& path) override {
         return registry_.SubkeyNames(root, registry_.KeyPathInView(view, root, path));

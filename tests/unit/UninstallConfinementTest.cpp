@@ -260,6 +260,38 @@ TEST(UninstallConfinement, LogsInTheRootOrTheWindowsFolderAreRefusedWhole) {
     EXPECT_TRUE(scene.Has("must be on a drive of this computer, not a network path")) << scene.LastText();
 }
 
+// A log's folder that is a junction to a drive's root or to the Windows folder is that folder: the log is
+// refused whole there too, whatever name its folder is reached by.
+TEST(UninstallConfinement, ALogWhoseFolderLeadsToTheRootOrTheWindowsFolderIsRefusedWhole) {
+    const struct {
+        const char* junctionTarget;  // of C:\\Apps
+        std::string victim;          // a file below it, which the log names through the junction
+        std::string named;
+    } cases[] = {
+        {"D:\\", "D:\\Users\\carol\\diary.txt", "C:\\Apps\\Users\\carol\\diary.txt"},
+        {"C:\\WINDOWS", kSystemIni, "C:\\Apps\\system.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.junctionTarget);
+        UninstallScene scene;
+        scene.files.AddDrive('D');
+        scene.files.PutFile(c.victim, "not the product's");
+        ASSERT_TRUE(scene.files.MakeJunction("C:\\Apps", c.junctionTarget));
+        ASSERT_EQ(scene.files.FileText(c.named), "not the product's");
+        const std::string log = "C:\\Apps\\install.log";
+        scene.files.PutFile(log, LogText({"*** Install started: x", "AppName: Norvane", "Copy: " + c.named,
+                                          "*** Install Completed: x"}));
+        const auto before = scene.files.AllFiles();
+
+        EXPECT_EQ(scene.Uninstall(ModalAnswer::Yes, log), UninstallStatus::LogProblem) << scene.LastText();
+
+        EXPECT_EQ(scene.files.AllFiles(), before);
+        EXPECT_TRUE(scene.registry->KeyExists(HKLM, kUninstallKey));
+        EXPECT_EQ(scene.dialogs.Shown().size(), 1u);  // no question
+        EXPECT_TRUE(scene.Has("Nothing was changed.")) << scene.LastText();
+    }
+}
+
 // Folders the installation made below its folder go when they are empty, deepest first; one that holds
 // something else stays and is named.
 TEST(UninstallConfinement, FoldersOfTheInstallationGoDeepestFirst) {
@@ -410,6 +442,7 @@ class AfterFirstFileRemoved : public Removal {
 public:
     AfterFirstFileRemoved(Removal& inner, std::function<void()> then) : inner_(inner), then_(std::move(then)) {}
     bool HoldFolder(const std::string& base) override { return inner_.HoldFolder(base); }
+    std::optional<std::string> HeldPath(const std::string& base) const override { return inner_.HeldPath(base); }
     std::optional<std::vector<std::string>> SubKeyNames(RegistryView view, RegistryRoot root,
                                                         const std::string& path) override {
         return inner_.SubKeyNames(view, root, path);

@@ -135,6 +135,9 @@ TEST(WindowsFileName, OneNameAsItStandsWithTheReasonWhenNot) {
         {"\xDC" "ber", None},    // a letter of a code page
         {"\u00DC" "ber", None},  // the same as UTF-8
         {"NUL\u00E9", None},
+        {"NUL x.txt", None},  // a blank inside the name is the name's own
+        {"CON Notes.txt", None},
+        {" NUL.txt", None},
         {"", Empty},
         {".", Empty},
         {"..", Empty},
@@ -144,6 +147,9 @@ TEST(WindowsFileName, OneNameAsItStandsWithTheReasonWhenNot) {
         {"LPT9", DeviceName},
         {"aux.tar.gz", DeviceName},
         {"Prn", DeviceName},
+        {"NUL .txt", DeviceName},  // blanks before the extension: still the device
+        {"com1 .log", DeviceName},
+        {"AUX  .tar.gz", DeviceName},
         {"x.", TrailingDotOrBlank},
         {"y ", TrailingDotOrBlank},
         {"...", TrailingDotOrBlank},

@@ -4,7 +4,7 @@
 // read-only, hidden or system, open in another program, a running program's image, a folder where a file
 // was, files of the user's beside the listed ones, a junction inside the installation's folder leading
 // out of it, the folder itself replaced by one while the question waits, the install log read-only or
-// open, shortcuts read-only or open). Each case prints what the run said and what is left on the disk
+// open, shortcuts read-only or open), and refuses a log whose folder is a junction to the root of C:. Each case prints what the run said and what is left on the disk
 // and in the registry, then checks both against what must be.
 // Prints "all ok" when every case behaved as expected.
 //
@@ -436,6 +436,25 @@ bool UninstallChecks() {
     return ok;
 }
 
+// A log whose folder is a junction to the root of drive C: is a log in that root, whatever name the
+// folder is reached by: it is refused whole, and the file of the user's that it names stays.
+bool JunctionToTheRootCheck() {
+    const std::string folder = kRoot + "links\\toroot\\";
+    const std::string victim = "C:\\UnQuirks-victim.txt";
+    WriteText(victim, "the user's");
+    WriteText(folder + "install.log", "*** Install started: 1/2/2027 10:00:00 AM\r\nAppName: " + kApp +
+                                          "\r\nCopy: " + folder + "UnQuirks-victim.txt\r\n"
+                                          "*** Install Completed: 1/2/2027 10:00:05 AM\r\n");
+    const Run run = Uninstall(folder + "install.log");
+    std::printf("a log's folder a junction to C:\\: status %d\n  said: %s\n", run.status, run.summary.c_str());
+    bool ok = Check(run.status == static_cast<int>(sp::UninstallStatus::LogProblem), "junction to C:\\: refused");
+    ok &= Check(run.summary.find("This install log is in the root of drive C:\n") != std::string::npos,
+                "junction to C:\\: the box names the root of drive C:");
+    ok &= Check(ReadText(victim) == "the user's", "junction to C:\\: the user's file stays");
+    ok &= Check(GetFileAttributesA("C:\\install.log") != INVALID_FILE_ATTRIBUTES, "junction to C:\\: the log stays");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -447,7 +466,7 @@ int main(int argc, char** argv) {
     }
     CreateDirectoryA(kRoot.c_str(), nullptr);
     if (!Check(!DesktopFolder().empty(), "the Desktop folder is known")) return 1;
-    const bool ok = UninstallChecks();
+    const bool ok = UninstallChecks() & JunctionToTheRootCheck();
     std::printf("%s\n", ok ? "all ok" : "some checks FAILED");
     return ok ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 # Runs uninstall_run_check.exe under Wine: the uninstaller's run over the real file system and registry,
 # on installations with read-only, hidden, system and open files, a running program, a folder where a
 # file was, the user's files, a junction inside leading out, the folder replaced by a junction during
-# the run, the install log read-only or open, and shortcuts read-only or open.
+# the run, the install log read-only or open, and shortcuts read-only or open; a log whose folder is a
+# junction to the root of C: is refused.
 # Usage: uninstall_run_check.sh SOURCE_DIR WORK_DIR [uninstall_run_check.exe]
 # Without the program's path it is built with the win64 preset into WORK_DIR/build.
 # Exits 77 (skipped) when Wine or the MinGW compiler is missing.
@@ -22,6 +23,8 @@ for n in 1 2 3; do
   ln -s ../outside/d.txt "$links/in$n/d.txt"
   ln -s outside "$links/swap$n/Quirkapp"
 done
+# A junction to the root of C: (links is C:\UnQuirks\links).
+ln -s ../.. "$links/toroot"
 # The Desktop, where the cases' shortcut is, a link to a folder outside the drive, as Wine makes the
 # shell folders when the Unix home has them.
 mkdir -p "$work/home-desktop"

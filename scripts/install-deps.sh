@@ -10,7 +10,7 @@ core=(build-essential cmake ninja-build pkg-config git
       clang libclang-rt-14-dev)
 extra=(lhasa jlha-utils default-jre-headless default-jdk-headless
        wine wine64 xvfb xauth imagemagick liblnk-utils icoutils xdotool
-       osslsigncode openssl locales)
+       osslsigncode openssl locales fonts-ipafont-gothic)
 bench=(nsis eatmydata strace)
 
 want=("${core[@]}")

@@ -55,8 +55,8 @@ bool InstallEngine::NeedsBackup(const EntryList::Item& entry, const std::string&
 }
 
 // The setup's copy of an entry has the entry's size and, to the two seconds of the archive's time stamps,
-// its last-write time. (The time is read in local time: should daylight-saving time change between the
-// runs, the copy is not recognised and is backed up as any other file.)
+// its last-write time. (Both are local times by the rule of the time's own day, so a change of the clocks
+// between the runs leaves the copy's time as it was: Win32LocalTime.)
 bool InstallEngine::IsEntryCopy(const std::string& path, const TCompressedFileInfo& info) {
     FileSystem& fileSystem = services_.fileSystem;
     if (fileSystem.GetDosDateTime(path) != static_cast<uint32_t>(info.DateTime)) return false;

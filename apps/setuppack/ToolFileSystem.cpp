@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/win32/Win32LocalTime.h"
 #endif
 
 namespace sp {
@@ -14,7 +16,7 @@ std::optional<uint32_t> ToolWin32FileSystem::GetDosDateTime(const std::string& p
     FILETIME local;
     SYSTEMTIME parts;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
-        !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &parts))
+        !LocalFileTimeOf(data.ftLastWriteTime, local) || !FileTimeToSystemTime(&local, &parts))
         return std::nullopt;
     return DosDateTimeOf(parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute, parts.wSecond);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/PlatformErrors.h"
+#include "platform/win32/Win32LocalTime.h"
 #include "platform/win32/Win32SystemFunction.h"
 
 namespace sp {
@@ -44,7 +45,7 @@ bool Win32FileStream::SetDosDateTime(uint32_t dosDateTime) {
     FILETIME utc;
     if (!DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime), &local))
         return false;
-    if (!LocalFileTimeToFileTime(&local, &utc)) return false;
+    if (!UtcFileTimeOf(local, utc)) return false;
     return SetFileTime(handle_, nullptr, nullptr, &utc) != 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/PlatformErrors.h"
 #include "platform/win32/Win32FileStream.h"
+#include "platform/win32/Win32LocalTime.h"
 
 namespace sp {
 namespace {
@@ -109,7 +110,7 @@ std::optional<uint32_t> Win32FileSystem::GetDosDateTime(const std::string& path)
     FILETIME local;
     WORD date = 0;
     WORD time = 0;
-    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+    if (!LocalFileTimeOf(data.ftLastWriteTime, local) || !FileTimeToDosDateTime(&local, &date, &time))
         return std::nullopt;
     return static_cast<uint32_t>(date) << 16 | time;
 }

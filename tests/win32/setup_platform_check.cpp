@@ -2,7 +2,8 @@
 //   setup_platform_check                 clock formats, process environment, event loop, question boxes
 //                                        (answered by a helper thread with Enter, Escape and the close
 //                                        box), starting a program whose path has blanks, a new
-//                                        file renamed into its target's place while it is open, files
+//                                        file renamed into its target's place while it is open, file
+//                                        times in the local time of their own day, files
 //                                        whose paths come near MAX_PATH written through their
 //                                        temporary files, the registry's two views on a 64-bit
 //                                        Windows, a failed open telling a missing key from a denied
@@ -265,6 +266,38 @@ bool RenameChecks() {
     return ok;
 }
 
+// A file's time is local time by the time zone's rule for its own day (the script runs the check in
+// Europe/Berlin: UTC+1, in summer UTC+2): a January noon and a July noon, set whatever the season is
+// now, are 11:00 and 10:00 UTC on the disk and read back as they were set. With today's bias for both,
+// one of them would be an hour off, and a reinstallation after the clocks changed would take the setup's
+// own copies for the user's files.
+bool LocalTimeChecks() {
+    sp::Win32FileSystem files;
+    const struct {
+        const char* what;
+        uint32_t dosDateTime;
+        WORD utcHour;
+    } cases[] = {
+        {"a January noon", sp::DosDateTimeOf(2026, 1, 15, 12, 0, 0), 11},
+        {"a July noon", sp::DosDateTimeOf(2026, 7, 15, 12, 0, 0), 10},
+    };
+    bool ok = true;
+    for (const auto& c : cases) {
+        const std::string path = std::string("C:\\time check ") + c.what + ".txt";
+        ok &= Check(files.Open(path, sp::FileOpenMode::CreateNew)->SetDosDateTime(c.dosDateTime),
+                    std::string(c.what) + ": set");
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        SYSTEMTIME utc{};
+        GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+        FileTimeToSystemTime(&data.ftLastWriteTime, &utc);
+        ok &= Check(utc.wHour == c.utcHour, std::string(c.what) + " is " + std::to_string(c.utcHour) +
+                                                ":00 UTC on the disk (it is " + std::to_string(utc.wHour) + ":00)");
+        ok &= Check(files.GetDosDateTime(path) == c.dosDateTime, std::string(c.what) + " reads back as it was set");
+        files.DeleteFile(path);
+    }
+    return ok;
+}
+
 // A target of 255 characters: the system takes it, but not its name with ".partial" added. It is written
 // through its temporary file wherever the expansion may find it: new, in place of a file, in a folder the
 // run made (renamed while open), and with a temporary file that a killed run left in the way.
@@ -441,6 +474,7 @@ int main(int argc, char** argv) {
     ok &= EventLoopChecks();  // last of the window checks: it ends the thread's message loop
     ok &= ProcessChecks(self);
     ok &= RenameChecks();
+    ok &= LocalTimeChecks();
     ok &= LongPathChecks();
     ok &= RegistryViewChecks();
     ok &= RegistryOpenFailureChecks();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs setup_platform_check.exe under Wine: the clock's regional formats, the process environment, the
 # event loop, the question boxes answered with Enter, Escape and the close box, a program started from
-# a quoted path with blanks, and files written through their temporary files, at paths near MAX_PATH too.
+# a quoted path with blanks, files written through their temporary files, at paths near MAX_PATH too,
+# and file times in the local time of their own day (in Europe/Berlin).
 # Usage: setup_platform_check.sh SOURCE_DIR WORK_DIR [setup_platform_check.exe]
 # Without the program's path it is built with the win64 preset into WORK_DIR/build.
 # Exits 77 (skipped) when Wine, Xvfb or the MinGW compiler is missing.
@@ -27,6 +28,8 @@ if [ -z "$exe" ]; then
 fi
 [ -f "$exe" ] || e2e_fail "no $exe"
 
+# The file time checks need a time zone with daylight-saving time.
+export TZ=Europe/Berlin
 e2e_start_xvfb
 e2e_new_prefix
 e2e_step "run the checks"

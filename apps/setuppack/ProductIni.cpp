@@ -141,6 +141,7 @@ public:
         for (const auto& entry : files->entries)
             if (SameTextAscii(entry.key, "Source")) AddSource(entry, product.files);
         if (product.files.empty()) ini_.Fail(files->line, "[Files] has no Source= line");
+        CheckBackupNames(product.files);
     }
 
 private:
@@ -191,6 +192,25 @@ private:
                 ini_.Fail(source.line, "a second file named \"" + file.shownName + "\" (the first comes from line " +
                                            std::to_string(previous->second) + ")");
             out.push_back(std::move(file));
+        }
+    }
+
+    // A setup asked to keep replaced files moves each into the destination's Backup folder under its own
+    // name before the files are written: a file of the product's Backup folder with the name of another
+    // of its files would then be written over the user's file kept there.
+    void CheckBackupNames(const std::vector<InputFile>& files) const {
+        const std::string backupFolder = "BACKUP\\";
+        for (const auto& file : files) {
+            const std::string name = codePage_.Upper(file.entryName);
+            if (name.rfind(backupFolder, 0) != 0) continue;
+            const std::string kept = name.substr(backupFolder.size());
+            if (kept == "UNNORV.EXE") continue;  // the uninstaller goes into the Windows folder
+            for (const auto& twin : files) {
+                if (codePage_.Upper(twin.entryName) != kept) continue;
+                ini_.Fail(entryLines_.at(name), "\"" + file.shownName + "\" is where a setup with backups keeps the user's \"" +
+                                                    twin.shownName + "\" while it writes the product's, and would then "
+                                                    "write over it: give the product's Backup folder another name");
+            }
         }
     }
 

@@ -237,6 +237,11 @@ TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
          "prod.ini:9: CreatedFile \"logs.\\b.log\": \"logs.\" ends with a dot or blank, which Windows drops"},
         {"ExeName the uninstaller", "[Setup]\nProgramName=Q\nExeName=unnorv.exe\n[Files]\nSource=bin\n",
          "prod.ini:3: ExeName is the uninstaller, which the setup puts into the Windows folder, not the destination"},
+        // A setup with backups would move the user's docs\guide.txt there, then write this file over it.
+        {"a file of the product's Backup folder where another's backup goes", std::string(kSetup) + files +
+             "Source=with-backup\n",
+         "prod.ini:10: \"Backup\\docs\\GUIDE.TXT\" is where a setup with backups keeps the user's \"docs\\guide.txt\" "
+         "while it writes the product's, and would then write over it: give the product's Backup folder another name"},
     };
     fs::create_directories(dir / "empty");
     Put("upper/QUILL.EXE", "MZ");
@@ -245,10 +250,14 @@ TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
     Put("latin1/caf\xE9.txt", "c");
     Put("cased/\u00DCber.txt", "1");
     Put("cased/\u00FCber.txt", "2");
+    Put("with-backup/Backup/docs/GUIDE.TXT", "the product's");
     for (const auto& c : cases) {
         const std::string message = Failure(c.text);
         EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what << ": " << message;
     }
+    // A Backup folder whose files are no other file's backups is the product's own.
+    Put("own-backup/Backup/notes.txt", "n");
+    EXPECT_EQ(Failure(std::string(kSetup) + files + "Source=own-backup\n"), "");
 }
 
 TEST_F(BuildProduct, SettingsAndEntryNamesAreWrittenInTheProductsCodePage) {

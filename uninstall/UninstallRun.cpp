@@ -41,6 +41,25 @@ void RemoveFolder(const std::string& directory, const std::string& folder, Remov
     }
 }
 
+// Whether the product's entry in that view names the log (the handle closed again before any delete).
+bool EntryNamesLog(const UninstallPlan& plan, RegistryView view, Registry& registry) {
+    const RegistryKeyName& entry = *plan.uninstallKey;
+    const auto key = registry.OpenKeyInView(view, entry.root, entry.path, false);
+    return key && CommandNamesLog(StringOf(*key, kUninstallStringValue), plan.logPath);
+}
+
+// Setups of both widths installed into one folder leave an entry of the product's name in each registry
+// view, both naming this log: once the log is gone, neither could start an uninstall again. Another view
+// is looked at only once the plan's entry is deleted: on a 32-bit Windows the views are that one key.
+void RemoveOtherViewsEntries(const UninstallPlan& plan, Registry& registry, Removal& removal,
+                             UninstallOutcome& outcome) {
+    const RegistryKeyName& removed = *plan.uninstallKey;
+    for (const RegistryView view : {RegistryView::Own, RegistryView::Bits32, RegistryView::Bits64}) {
+        if (view != removed.view && EntryNamesLog(plan, view, registry))
+            RemoveKey({removed.root, removed.path, view}, registry, removal, outcome);
+    }
+}
+
 bool RestoreUninstallKey(const UninstallPlan& plan, Registry& registry) {
     const auto& entry = *plan.uninstallKey;
     const auto key = registry.OpenKeyInView(entry.view, entry.root, entry.path, true);
@@ -99,6 +118,7 @@ UninstallOutcome CarryOut(const UninstallPlan& plan, FileSystem& fileSystem, Reg
     }
     if (plan.uninstallKey) {
         RemoveKey(*plan.uninstallKey, registry, removal, outcome);
+        if (outcome.Complete()) RemoveOtherViewsEntries(plan, registry, removal, outcome);
         if (!outcome.Complete()) {
             outcome.logKept = true;
             return outcome;

@@ -321,6 +321,28 @@ TEST(UninstallOnWindows64, TheOtherWidthsInstallationOfTheSameNameIsLeftAlone) {
         << scene.LastText();
 }
 
+// Setups of both widths installed into the one folder (the later one over the earlier): each left an
+// entry of the product's name in its own view, and both name this log. Once the log is gone neither
+// entry can start an uninstall again, so none of them may be left behind by a run that says it removed
+// everything.
+TEST(UninstallOnWindows64, BothWidthsEntriesThatNameTheLogGoWithIt) {
+    for (const auto uninstaller : {kBits32, kBits64}) {
+        Windows64Scene scene(kBits32, uninstaller);
+        const std::string entry64 = scene.registry->KeyPathInView(kBits64, HKLM, kUninstallKey);
+        scene.registry->SetString(HKLM, entry64, "DisplayName", "Norvane");
+        scene.registry->SetString(HKLM, entry64, "UninstallString", "\"C:\\WINDOWS\\unnorv.exe\" " + kLog);
+
+        const auto status = scene.Uninstall();
+
+        EXPECT_FALSE(scene.files.FileExists(kLog));
+        EXPECT_EQ(status, UninstallStatus::Removed) << scene.LastText();
+        for (const auto view : {kBits32, kBits64})
+            EXPECT_FALSE(scene.registry->KeyExists(HKLM, scene.registry->KeyPathInView(view, HKLM, kUninstallKey)))
+                << (view == kBits32 ? "32" : "64") << "-bit view, uninstaller of "
+                << (uninstaller == kBits32 ? "32" : "64") << " bits\n" << scene.LastText();
+    }
+}
+
 TEST(UninstallSummary, ListsAtMostTenItems) {
     UninstallOutcome outcome;
     for (int i = 0; i < 12; ++i) outcome.notRemoved.push_back("C:\\N\\" + std::to_string(i));

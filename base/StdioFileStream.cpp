@@ -72,6 +72,13 @@ void StdioFileStream::WriteFailed() const {
     throw EInOutError("Cannot write " + shown_ + ": " + std::strerror(errno));
 }
 
+// A seek first writes out what the buffer holds: when that is what failed (a full disk), the write failure
+// names the file and the cause.
+void StdioFileStream::SeekFailed() const {
+    if (std::ferror(file_)) WriteFailed();
+    throw EInOutError("Seek failed");
+}
+
 void StdioFileStream::Sync() {
     if (std::fflush(file_) != 0) WriteFailed();
 #ifdef _WIN32
@@ -108,10 +115,10 @@ int32_t StdioFileStream::Write(const void* buffer, int32_t count) {
 int64_t StdioFileStream::Seek(int64_t offset, SeekOrigin origin) {
     const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
 #ifdef _WIN32
-    if (_fseeki64(file_, offset, whence) != 0) throw EInOutError("Seek failed");
+    if (_fseeki64(file_, offset, whence) != 0) SeekFailed();
     return _ftelli64(file_);
 #else
-    if (fseeko(file_, static_cast<off_t>(offset), whence) != 0) throw EInOutError("Seek failed");
+    if (fseeko(file_, static_cast<off_t>(offset), whence) != 0) SeekFailed();
     return static_cast<int64_t>(ftello(file_));
 #endif
 }

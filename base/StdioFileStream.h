@@ -42,6 +42,7 @@ public:
 private:
     StdioFileStream(std::FILE* file, std::string shownName) : file_(file), owned_(false), shown_(std::move(shownName)) {}
     [[noreturn]] void WriteFailed() const;
+    [[noreturn]] void SeekFailed() const;
 
     std::FILE* file_;
     bool owned_;

@@ -17,6 +17,9 @@
 #include "archive/EntryNames.h"
 #include "archive/ReplacingFile.h"
 #include "base/PlatformErrors.h"
+#ifndef _WIN32
+#include "platform/posix/PosixFileSystem.h"
+#endif
 
 namespace sp {
 namespace {
@@ -41,7 +44,8 @@ std::string ShownPath(std::string path) {
     return path;
 }
 
-// Expands the entries; a write that fails names the file and the cause, as the setup does.
+// Expands the entries; a write that fails names the file and the cause, as the setup does. The file
+// layer's own messages name its paths with backslashes, shown as the tool shows paths.
 void ExpandNamingTheFile(TCompress& comp, Stream& stream, EntryList& entries) {
     try {
         comp.ExpandArchive(stream, &entries);
@@ -49,6 +53,12 @@ void ExpandNamingTheFile(TCompress& comp, Stream& stream, EntryList& entries) {
         if (comp.FailedFile.empty()) throw;
         throw EInOutError("Cannot write \"" + ShownPath(comp.FailedFile) +
                           "\": " + (comp.FailedForSpace ? "the disk is full" : error.Message()));
+    } catch (const EFCreateError& error) {
+        if (comp.FailedFile.empty()) throw;
+        throw EFCreateError(ShownPath(error.Message()));
+    } catch (const EInOutError& error) {
+        if (comp.FailedFile.empty()) throw;
+        throw EInOutError(ShownPath(error.Message()));
     }
 }
 
@@ -84,14 +94,18 @@ void CheckFoldersStayInside(const fs::path& target, const fs::path& root, const 
 // Each entry is expanded into its temporary file (ReplacingFile), and a file in the way there is taken
 // for one left by an interrupted run and deleted: an entry written before under that name would be lost,
 // and so would a file of the user's there (the tool removes its own temporary files when it is stopped,
-// so one in the way is rarely its own). A file there that a later entry writes anew is no loss.
+// so one in the way is rarely its own). A file there that a later entry writes anew is no loss. The
+// empty entries after the last one with bytes are not written (the walk stops once the entries reach the
+// header's total, which the size checks hold to their sum): they write no file anew.
 void CheckTemporaryNamesAreFree(const std::string& targetPath, const EntryList& entries,
                                 const std::vector<CheckedEntry>& checked, const ArchiveNameText& names) {
-    std::vector<std::string> generic;  // the entries' paths below the target, with '/'
-    for (const auto& entry : checked) generic.push_back(BelowTarget(entry.fileName).generic_string());
+    size_t writtenCount = checked.size();
+    while (writtenCount > 0 && entries[writtenCount - 1].info->ExpandedSize == 0) --writtenCount;
+    std::vector<std::string> generic;  // the paths below the target of the entries written, with '/'
+    for (size_t i = 0; i < writtenCount; ++i) generic.push_back(BelowTarget(checked[i].fileName).generic_string());
     const std::set<std::string> all(generic.begin(), generic.end());
     std::set<std::string> written;
-    for (size_t i = 0; i < checked.size(); ++i) {
+    for (size_t i = 0; i < writtenCount; ++i) {
         const fs::path temporary = BelowTarget(ReplacingFile::TemporaryName(checked[i].fileName));
         const std::string writtenAs = "entry \"" + PrintableEntryName(names.Shown(entries[i].text)) +
                                       "\" is written as \"" +
@@ -148,9 +162,26 @@ EntryList CheckedEntries(TCompress& comp, ArchiveInput& input, const ExtractOpti
     return entries;
 }
 
+// The expansion hands the target's path to the file layer as a Windows path. On Linux that layer makes
+// each backslash a separator and gives a drive letter no meaning, so a directory whose path holds either
+// would not be the one written: the files would land below another folder (one of the user's, or one
+// that a link leads to) than the one named and checked.
+void CheckTargetDirectoryPath(const std::string& directory) {
+#ifndef _WIN32
+    if (PosixPathOf(directory) == directory) return;
+    throw CommandError("target directory \"" + directory +
+                           "\": a backslash or a drive letter in its path would take the files elsewhere; "
+                           "name it without one",
+                       kExitError);
+#else
+    (void)directory;
+#endif
+}
+
 }  // namespace
 
 void RunExtract(const ExtractOptions& options) {
+    CheckTargetDirectoryPath(options.directory);
     ArchiveInput input(options.archive);
     ExpansionGuard guard;
     GuardedFileSystem files(guard);

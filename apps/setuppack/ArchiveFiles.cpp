@@ -5,6 +5,10 @@
 #include <optional>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "apps/setuppack/EntryPipeline.h"
 #include "apps/setuppack/MethodNames.h"
 #include "apps/setuppack/ToolFileSystem.h"
@@ -16,13 +20,37 @@ namespace {
 constexpr uint32_t kNoDateKnown = 0x00210000;      // 1 January 1980, midnight
 constexpr unsigned kMostThreads = 16;
 
+// The file's last-write time and attributes. On Linux the path is the tool's own, in which a backslash is
+// a letter of a name: it is read as it stands, not through the layer that takes Windows paths.
+std::optional<uint32_t> DateTimeOf(FileSystem& files, const std::string& path) {
+#ifdef _WIN32
+    return files.GetDosDateTime(path);
+#else
+    (void)files;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return DosDateTimeFromTime(info.st_mtime);
+#endif
+}
+
+std::optional<int32_t> AttributesOf(FileSystem& files, const std::string& path) {
+#ifdef _WIN32
+    return files.GetAttributes(path);
+#else
+    (void)files;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return (info.st_mode & S_IWUSR) != 0 ? kFileAttributeArchive : kFileAttributeArchive | kFileAttributeReadOnly;
+#endif
+}
+
 // The entry for a file: its name, size, date and attributes; the source is opened when it is compressed.
 ArchiveEntrySource Describe(FileSystem& files, const ArchiveFile& file) {
     ArchiveEntrySource entry;
     entry.name = file.file.entryName;
     entry.size = file.size;
-    entry.dosDateTime = files.GetDosDateTime(file.file.path).value_or(kNoDateKnown);
-    const int32_t attributes = files.GetAttributes(file.file.path).value_or(0);
+    entry.dosDateTime = DateTimeOf(files, file.file.path).value_or(kNoDateKnown);
+    const int32_t attributes = AttributesOf(files, file.file.path).value_or(0);
     entry.attributes = static_cast<int16_t>(kFileAttributeArchive | (attributes & kFileAttributeReadOnly));
     return entry;
 }

@@ -54,9 +54,13 @@ InputFile Input(const fs::path& path, const fs::path& relative, const CodePage& 
     return file;
 }
 
+// Whether path is the output. A symbolic link at the output's path is replaced by the new output, never
+// written through, so the file it leads to is no output.
 bool IsExcluded(const fs::path& path, const std::string& exclude) {
+    if (exclude.empty()) return false;
     std::error_code error;
-    return !exclude.empty() && fs::equivalent(path, FsPath(exclude), error);
+    if (fs::is_symlink(fs::symlink_status(FsPath(exclude), error))) return false;
+    return fs::equivalent(path, FsPath(exclude), error);
 }
 
 std::string KindOf(fs::file_type type) {

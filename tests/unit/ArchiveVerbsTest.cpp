@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -368,6 +370,158 @@ TEST_F(ArchiveVerbs, ExtractRefusesBeforeWritingAnEntryThatWouldLandOutsideOrLos
     RunExtract(extract);
     EXPECT_EQ(Tree(dir / "out")["twin.txt"], "1");
     EXPECT_EQ(Tree(dir / "out")["twin.txt.partial"], "2");
+}
+
+// On Linux a backslash is a letter of a file's name like any other. A file below a folder whose name
+// holds one keeps its own time and read-only bit in the archive, whether the folder or the file is
+// given, and takes nothing from a file whose path reads the same with slashes.
+TEST_F(ArchiveVerbs, CreateKeepsTheTimeAndReadOnlyBitOfAFileWhosePathHoldsABackslash) {
+    const fs::path folder = dir / "my\\folder";
+    fs::create_directories(folder);
+    fs::create_directories(dir / "my" / "folder");
+    std::ofstream(folder / "a.txt") << "mine";
+    std::ofstream(dir / "my" / "folder" / "a.txt") << "another";
+    const auto stamp = [](const fs::path& path, const char* when) {
+        std::tm local{};
+        ASSERT_NE(::strptime(when, "%Y-%m-%d %H:%M:%S", &local), nullptr);
+        local.tm_isdst = -1;
+        const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    stamp(folder / "a.txt", "2020-05-06 07:08:10");
+    stamp(dir / "my" / "folder" / "a.txt", "2011-01-01 00:00:00");
+    fs::permissions(folder / "a.txt", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const struct {
+        const char* what;
+        std::string input;
+    } cases[] = {
+        {"the folder given", folder.string()},
+        {"the file given", (folder / "a.txt").string()},
+    };
+    for (const auto& c : cases) {
+        CreateOptions create;
+        create.archive = (dir / "dated.arc").string();
+        create.inputs = {c.input};
+        create.method = "non";
+        RunCreate(create);
+        const std::string listing = Output([&](std::FILE* out) { RunList({create.archive}, out); });
+        EXPECT_NE(listing.find(" non  2020-05-06 07:08:10 R--A "), std::string::npos) << c.what << "\n" << listing;
+    }
+}
+
+// A target directory is the folder of that name: a backslash in its path is no separator on Linux. The
+// files go below it, not below a folder whose path reads the same with slashes (here one of the user's,
+// and one reached through a link that leads elsewhere).
+TEST_F(ArchiveVerbs, ExtractWritesBelowTheTargetDirectoryWhosePathHoldsABackslash) {
+    ExtractOptions extract;
+    extract.archive = Write("plain.arc", test::ArchiveBuilder().Add("a.txt", "new").Add("deep\\b.txt", "b").Bytes());
+    const char* const targets[] = {"mine\\sub", "link\\sub"};
+    for (const char* target : targets) {
+        for (const char* made : {"mine", "elsewhere", "link", target}) fs::remove_all(dir / made);
+        fs::create_directories(dir / "mine" / "sub");
+        std::ofstream(dir / "mine" / "sub" / "a.txt") << "the user's";
+        fs::create_directories(dir / "elsewhere");
+        fs::create_directory_symlink(dir / "elsewhere", dir / "link");
+        extract.directory = (dir / target).string();
+        try {
+            RunExtract(extract);
+            EXPECT_EQ(Tree(dir / target), (std::map<std::string, std::string>{{"a.txt", "new"}, {"deep/b.txt", "b"}}))
+                << target;
+        } catch (const CommandError& e) {
+            EXPECT_EQ(e.ExitCode(), 1) << target << ": " << e.Message();
+        }
+        EXPECT_EQ(Tree(dir / "mine"), (std::map<std::string, std::string>{{"sub/a.txt", "the user's"}})) << target;
+        EXPECT_EQ(Tree(dir / "elsewhere"), (std::map<std::string, std::string>{})) << target;
+    }
+}
+
+// An entry's temporary file is the name of a later entry only when that entry is written: the empty
+// entries at the archive's end are not (the walk stops at the total), and a file of the user's under such
+// a name is refused as any other, before anything is written.
+TEST_F(ArchiveVerbs, ExtractKeepsAUsersFileUnderATemporaryNameThatNoWrittenEntryTakes) {
+    fs::create_directories(dir / "out");
+    std::ofstream(dir / "out" / "a.txt.partial") << "mine";
+    ExtractOptions extract;
+    extract.archive = Write("tail.arc", test::ArchiveBuilder().Add("a.txt", "1").Add("a.txt.partial", "").Bytes());
+    extract.directory = (dir / "out").string();
+    int status = 0;
+    try {
+        RunExtract(extract);
+    } catch (const CommandError& e) {
+        status = e.ExitCode();
+        EXPECT_EQ(e.Message(), "entry \"a.txt\" is written as \"a.txt.partial\" until it is complete, and \"" +
+                                   (dir / "out").string() + "/a.txt.partial\" is there: move or delete it");
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Tree(dir / "out"), (std::map<std::string, std::string>{{"a.txt.partial", "mine"}}));
+}
+
+// The archive's own path may be a symbolic link: the new archive takes the link's place (nothing is
+// written through it), so the file the link names is an input like any other, neither left out of a
+// folder nor refused when given.
+TEST_F(ArchiveVerbs, CreateAddsTheFileThatALinkAtTheArchivesPathNames) {
+    fs::create_directories(dir / "src");
+    std::ofstream(dir / "src" / "data.bin") << "data";
+    std::ofstream(dir / "src" / "b.txt") << "b";
+    fs::create_symlink(dir / "src" / "data.bin", dir / "linked.arc");
+    const struct {
+        const char* what;
+        std::vector<std::string> inputs;
+    } cases[] = {
+        {"in a folder", {(dir / "src").string()}},
+        {"given", {(dir / "src" / "data.bin").string()}},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir / "linked.arc");
+        fs::create_symlink(dir / "src" / "data.bin", dir / "linked.arc");
+        CreateOptions create;
+        create.archive = (dir / "linked.arc").string();
+        create.inputs = c.inputs;
+        try {
+            RunCreate(create);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << c.what << ": " << e.Message();
+            continue;
+        }
+        const std::string listing = Output([&](std::FILE* out) { RunList({create.archive}, out); });
+        EXPECT_NE(listing.find(" data.bin\n"), std::string::npos) << c.what << "\n" << listing;
+        std::ifstream data(dir / "src" / "data.bin");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(data), {}), "data") << c.what;
+    }
+}
+
+// A file that cannot be written is named as the tool names it, with "/" between its folders on Linux
+// (where a backslash is part of a name, and names another file).
+TEST_F(ArchiveVerbs, ExtractNamesAFileItCannotWriteByItsOwnPath) {
+    const std::string kTarget = (dir / "out").string();
+    const struct {
+        const char* what;
+        const char* entry;
+        std::string named;
+    } cases[] = {
+        {"a read-only file", "sub\\ro.txt", kTarget + "/sub/ro.txt"},
+        {"a folder under the entry's name", "sub\\folder", kTarget + "/sub/folder"},
+        {"a file where a folder must be made", "sub\\plain\\x.txt", kTarget + "/sub/plain"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out" / "sub" / "folder");
+        std::ofstream(dir / "out" / "sub" / "ro.txt") << "kept";
+        fs::permissions(dir / "out" / "sub" / "ro.txt", fs::perms::owner_write | fs::perms::group_write |
+                        fs::perms::others_write, fs::perm_options::remove);
+        std::ofstream(dir / "out" / "sub" / "plain") << "kept";
+        ExtractOptions extract;
+        extract.archive = Write("one.arc", test::ArchiveBuilder().Add(c.entry, "new").Bytes());
+        extract.directory = kTarget;
+        try {
+            RunExtract(extract);
+            ADD_FAILURE() << c.what << ": extracted";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(c.named), std::string::npos) << c.what << ": " << e.Message();
+            EXPECT_EQ(e.Message().find('\\'), std::string::npos) << c.what << ": " << e.Message();
+        }
+    }
 }
 
 }  // namespace

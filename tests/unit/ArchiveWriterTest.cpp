@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <numeric>
 
 #include "archive/ArchiveErrors.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/Compress.h"
+#include "base/StdioFileStream.h"
 #include "unit/ArchiveTestBuilder.h"
 
 namespace sp {
@@ -144,6 +146,30 @@ TEST(ArchiveWriter, RefusesNamesTheReaderWouldRefuseOrMisplace) {
     MemoryStream out;
     EXPECT_THROW(ArchiveWriter(out, "CUS"), EUnrecognizedCompressionMethod);
     EXPECT_THROW(ArchiveWriter(out, "lzh"), EUnrecognizedCompressionMethod);
+}
+
+// A disk that takes no more bytes fails the archive with the file's name and the cause, whether the bytes
+// are refused as they are written or only when the writer goes back to fill in a header (a small archive
+// is still in the stream's buffer then).
+TEST(ArchiveWriter, AnArchiveTheDiskCannotTakeFailsNamingItsFileAndTheCause) {
+    for (const size_t size : {size_t{10}, size_t{200000}}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        std::FILE* full = std::fopen("/dev/full", "wb");
+        ASSERT_NE(full, nullptr);
+        StdioFileStream out = StdioFileStream::Borrow(full, "\"out.arc\"");
+        try {
+            const std::string contents = Noise(size);
+            MemoryStream source(std::vector<uint8_t>(contents.begin(), contents.end()));
+            ArchiveWriter writer(out, "NON");
+            writer.Add({"A.TXT", &source, static_cast<int32_t>(size), 0x2B6E5C21, 0x20});
+            writer.Finish();
+            out.Close();
+            ADD_FAILURE() << "written";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Cannot write \"out.arc\": No space left on device");
+        }
+        std::fclose(full);
+    }
 }
 
 }  // namespace

@@ -95,4 +95,9 @@ public:
     InstallEngine Engine;
 };
 
+// The finish page's command that shows the product's readme file: Notepad named by its path in the
+// Windows folder (windowsDirectory ends in a backslash). By its name alone, a program of that name
+// beside the setup (in a downloads folder) would be found first, and run with the setup's rights.
+std::string ReadmeCommandLine(const std::string& windowsDirectory, const std::string& destDir);
+
 }  // namespace sp

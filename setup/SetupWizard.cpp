@@ -60,8 +60,12 @@ void TfrmSetup::Finish() {
     // The program's path is quoted: with blanks in it, an unquoted path could start another program
     // (C:\Program.exe) in its place.
     if (chkRunProgram.Checked()) processes.StartProcess(QuoteProgramPath(DestDir + Settings().ExeName));
-    if (chkReadme.Checked()) processes.StartProcess("notepad.exe " + DestDir + "readme.txt");
+    if (chkReadme.Checked()) processes.StartProcess(ReadmeCommandLine(owner_.WinDir, DestDir));
     Application().Terminate();
+}
+
+std::string ReadmeCommandLine(const std::string& windowsDirectory, const std::string& destDir) {
+    return QuoteProgramPath(windowsDirectory + "notepad.exe") + " " + destDir + "readme.txt";
 }
 
 void TfrmSetup::btnCancelClick() { owner_.Close(); }

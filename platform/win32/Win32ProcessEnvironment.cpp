@@ -46,14 +46,12 @@ bool Win32ProcessEnvironment::ChangeCurrentDirectory(const std::string& path) {
     return true;
 }
 
+// "X:." is the drive's current directory as the system resolves it: the process's on the current drive,
+// else the "=X:" entry, else the root. (Wine's GetEnvironmentVariableA cuts a value with double-byte
+// characters to as many bytes as it has characters.)
 std::string Win32ProcessEnvironment::DriveCurrentDirectory(char letter) {
-    letter = Upper(letter);
-    const std::string current = CurrentDirectory();
-    if (current.size() >= 2 && current[1] == ':' && Upper(current[0]) == letter) return current;
-    const char name[] = {'=', letter, ':', '\0'};
-    const std::string remembered =
-        Filled([&](char* text, DWORD size) { return GetEnvironmentVariableA(name, text, size); });
-    return remembered.empty() ? std::string{letter, ':', '\\'} : remembered;
+    const char here[] = {Upper(letter), ':', '.', '\0'};
+    return Filled([&](char* text, DWORD size) { return GetFullPathNameA(here, size, text, nullptr); });
 }
 
 std::vector<char> Win32ProcessEnvironment::LogicalDrives() {

@@ -98,7 +98,7 @@ TEST_F(CompleteInstallation, FinishStartsTheProgramQuotedThenTheReadmeAndEnds) {
     windows.Press(wizard.btnNext);
     EXPECT_EQ(windows.processes.Started(),
               (std::vector<std::string>{"\"C:\\Program Files\\Norvane\\Norvane.exe\"",
-                                        "notepad.exe C:\\Program Files\\Norvane\\readme.txt"}));
+                                        "\"C:\\WINDOWS\\notepad.exe\" C:\\Program Files\\Norvane\\readme.txt"}));
     EXPECT_TRUE(windows.application.Terminated());
     EXPECT_EQ(windows.dialogs.Shown().size(), 3u);  // no question at the end
 }

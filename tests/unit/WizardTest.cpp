@@ -251,7 +251,7 @@ TEST_F(Wizard, FinishStartsTheReadmeAloneWhenOnlyItIsChecked) {
     W().chkReadme.UserClick();
     EXPECT_TRUE(W().PressEnter());
     EXPECT_EQ(windows.processes.Started(),
-              (std::vector<std::string>{"notepad.exe C:\\Program Files\\Norvane\\readme.txt"}));
+              (std::vector<std::string>{"\"C:\\WINDOWS\\notepad.exe\" C:\\Program Files\\Norvane\\readme.txt"}));
     EXPECT_TRUE(windows.application.Terminated());
 }
 

@@ -3,6 +3,8 @@
 // middle and "表" (95 5C) at the end of the destination. For each destination: the setup's folder rule
 // takes it, its folders are made, the installation engine installs into it, the system lists its folders
 // whole, and the uninstaller's quiet run removes the installation and its folder, leaving the parent.
+// The directory the process last used on a drive is given back whole when that drive is not the current
+// one (the Browse dialog's way back to a drive).
 // Prints "all ok" when every step behaved as expected.
 #include <windows.h>
 // Before any header of the platform interfaces: without the macros that would rename their methods.
@@ -16,6 +18,7 @@
 #include "platform/win32/Win32AnsiText.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32ProcessEnvironment.h"
 #include "platform/win32/Win32Removal.h"
 #include "setup/SetupPaths.h"
 #include "uninstall/Uninstaller.h"
@@ -73,6 +76,39 @@ bool DestinationChecks(const std::string& top, const std::string& given, const s
     return ok;
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
+// A folder of C: made the current directory, then another drive's: C:'s directory is still known whole,
+// for a name of any length (the system's text of it is longer in bytes than in characters).
+bool DriveDirectoryChecks() {
+    sp::Win32ProcessEnvironment environment;
+    const struct {
+        const char* what;
+        std::string folder;
+    } cases[] = {
+        {"a short name", "C:\\DBCS\\" + kSoft},
+        {"a path longer than MAX_PATH in bytes", "C:\\DBCS\\" + Repeated(kSoft, 45)},
+    };
+    bool ok = true;
+    for (const auto& c : cases) {
+        CreateDirectoryA(c.folder.c_str(), nullptr);
+        ok &= Check(environment.ChangeCurrentDirectory(c.folder) && environment.CurrentDirectory() == c.folder,
+                    std::string("the current directory, ") + c.what);
+        ok &= Check(environment.ChangeCurrentDirectory("Z:\\"), "another drive made current");
+        const std::string remembered = environment.DriveCurrentDirectory('C');
+        ok &= Check(remembered == c.folder, std::string("C:'s directory given back whole, ") + c.what + " (" +
+                                                std::to_string(remembered.size()) + " of " +
+                                                std::to_string(c.folder.size()) + " bytes)");
+        environment.ChangeCurrentDirectory("C:\\");
+        RemoveDirectoryA(c.folder.c_str());
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main() {
@@ -87,6 +123,7 @@ int main() {
     ok &= DestinationChecks(kSoft, soft + "\\Norvane", soft + "\\Norvane", winDir);
     RemoveDirectoryA(soft.c_str());
     ok &= DestinationChecks(kPortable, table + "\\", table, winDir);
+    ok &= DriveDirectoryChecks();
     std::puts(ok ? "all ok" : "FAILED");
     return ok ? 0 : 1;
 }

@@ -1,15 +1,19 @@
 // A console check of the Windows services the setup runs on, run under Wine by setup_platform_check.sh:
 //   setup_platform_check                 clock formats, process environment, event loop, question boxes
 //                                        (answered by a helper thread with Enter, Escape and the close
-//                                        box), starting a program whose path has blanks, a new
-//                                        file renamed into its target's place while it is open, file
-//                                        times in the local time of their own day, files
+//                                        box), starting a program whose path has blanks, the
+//                                        readme command starting the Windows folder's Notepad and
+//                                        not one beside the setup, a new file renamed into its
+//                                        target's place while it is open, file times in the local
+//                                        time of their own day, files
 //                                        whose paths come near MAX_PATH written through their
 //                                        temporary files, the registry's two views on a 64-bit
 //                                        Windows, a failed open telling a missing key from a denied
 //                                        one, and a file removed under a name that differs in the
 //                                        case of a letter beyond a to z
 //   setup_platform_check child           (started by the check) writes C:\started-<its file name>.txt
+//   setup_platform_check readme          (its copy as setup.exe) starts the readme command
+//   (a copy named notepad.exe)           writes started-notepad.txt into its own folder
 // Prints what it finds and "all ok" when everything behaved as expected.
 #include <windows.h>
 // Before any header of the platform interfaces: without the macros that would rename their methods.
@@ -31,6 +35,7 @@
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Removal.h"
+#include "setup/Setup.h"
 
 namespace {
 
@@ -211,6 +216,39 @@ bool ProcessChecks(const std::string& self) {
     ok &= Check(started, "the program with blanks in its path ran");
     ok &= Check(GetFileAttributesA("C:\\started-Program.exe.txt") == INVALID_FILE_ATTRIBUTES, "C:\\Program.exe did not run");
     ok &= Check(!processes.StartProcess("C:\\no such program.exe"), "a missing program is reported");
+    return ok;
+}
+
+// A setup is run from where it was downloaded, with administrator rights: the finish page's readme
+// command must start the editor of the Windows folder, not a program of its name beside the setup. The
+// check's copies stand for both (C:\Check Windows\ for the Windows folder), and its copy as setup.exe
+// starts the command as the wizard makes it.
+bool EditorSearchChecks(const std::string& self) {
+    const std::string downloads = "C:\\Downloads Check\\";
+    const std::string windows = "C:\\Check Windows\\";
+    CreateDirectoryA(downloads.c_str(), nullptr);
+    CreateDirectoryA(windows.c_str(), nullptr);
+    bool ok = Check(CopyFileA(self.c_str(), (downloads + "setup.exe").c_str(), FALSE) != 0 &&
+                        CopyFileA(self.c_str(), (downloads + "notepad.exe").c_str(), FALSE) != 0 &&
+                        CopyFileA(self.c_str(), (windows + "notepad.exe").c_str(), FALSE) != 0,
+                    "a setup and a program named notepad.exe in one folder, another in the Windows folder");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string line = "\"" + downloads + "setup.exe\" readme";
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &startup, &process)) {
+        WaitForSingleObject(process.hProcess, 20000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    const auto started = [](const std::string& folder) {
+        bool found = false;
+        for (int i = 0; i < 40 && !found; ++i, Sleep(50))
+            found = GetFileAttributesA((folder + "started-notepad.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+        return found;
+    };
+    ok &= Check(started(windows), "the readme command started the Windows folder's notepad.exe");
+    ok &= Check(!started(downloads), "the notepad.exe beside the setup did not start");
     return ok;
 }
 
@@ -468,11 +506,24 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "child") return Child();
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
+    if (argc > 1 && std::string(argv[1]) == "readme") {
+        sp::Win32Processes processes;
+        return processes.StartProcess(sp::ReadmeCommandLine("C:\\Check Windows\\", "C:\\Downloads Check\\")) ? 0 : 1;
+    }
+    // A copy named notepad.exe says where it ran from.
+    const std::string selfPath = self;
+    if (selfPath.size() > 11 && selfPath.substr(selfPath.size() - 11) == "notepad.exe") {
+        const std::string marker = selfPath.substr(0, selfPath.size() - 11) + "started-notepad.txt";
+        HANDLE file = CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        return 0;
+    }
     bool ok = ClockChecks();
     ok &= EnvironmentChecks();
     ok &= DialogChecks();
     ok &= EventLoopChecks();  // last of the window checks: it ends the thread's message loop
     ok &= ProcessChecks(self);
+    ok &= EditorSearchChecks(self);
     ok &= RenameChecks();
     ok &= LocalTimeChecks();
     ok &= LongPathChecks();

@@ -50,14 +50,7 @@ bin=$E2E_WORK/bin
 mkdir -p "$bin"
 cp "$E2E_BIN/Norvane.exe" "$E2E_BIN/unnorv.exe" "$bin/"
 setup=$E2E_WORK/NorvaneSetup.exe
-if [ -n "${SETUPPACK:-}" ]; then
-  "$SETUPPACK" build "$product/product.ini" --bin "$bin" --stub "$E2E_BIN/setup.exe" -o "$setup" >"$E2E_WORK/build.out" 2>&1 ||
-    { cat "$E2E_WORK/build.out"; e2e_fail "setuppack build"; }
-else
-  e2e_wine 120 "$E2E_BIN/setuppack.exe" build "Z:$product/product.ini" --bin "Z:$bin" --stub "Z:$E2E_BIN/setup.exe" \
-    -o "Z:$setup" >"$E2E_WORK/build.out" 2>&1 </dev/null || { cat "$E2E_WORK/build.out"; e2e_fail "setuppack.exe build"; }
-fi
-[ -f "$setup" ] || e2e_fail "no $setup"
+e2e_build_setup "$product/product.ini" "$bin" "$setup"
 
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
 profile="C:\\users\\$user"

@@ -399,6 +399,21 @@ e2e_walk_wizard() {
   [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the setup ended with exit status $E2E_EXIT_STATUS after Finish"
 }
 
+# Builds a product's setup program with setuppack build: e2e_build_setup PRODUCT_INI BIN SETUP. BIN is the
+# folder {bin} stands for; what the tool printed is in E2E_WORK/build.out. SETUPPACK may name a native
+# setuppack to use instead of the architecture's setuppack.exe under Wine.
+e2e_build_setup() {
+  local product=$1 bin=$2 setup=$3
+  if [ -n "${SETUPPACK:-}" ]; then
+    "$SETUPPACK" build "$product" --bin "$bin" --stub "$E2E_BIN/setup.exe" -o "$setup" >"$E2E_WORK/build.out" 2>&1 ||
+      { cat "$E2E_WORK/build.out"; e2e_fail "setuppack build"; }
+  else
+    e2e_wine 120 "$E2E_BIN/setuppack.exe" build "Z:$product" --bin "Z:$bin" --stub "Z:$E2E_BIN/setup.exe" \
+      -o "Z:$setup" >"$E2E_WORK/build.out" 2>&1 </dev/null || { cat "$E2E_WORK/build.out"; e2e_fail "setuppack.exe build"; }
+  fi
+  [ -f "$setup" ] || e2e_fail "no $setup"
+}
+
 # True when the wizard shows that page: e2e_wizard_page_is CAPTION PAGE
 e2e_wizard_page_is() { e2e_wizard_page "$1" && [ "$E2E_WIZARD_PAGE" = "$2" ]; }
 

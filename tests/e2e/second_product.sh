@@ -47,15 +47,8 @@ mkdir -p "$bin"
 cp "$E2E_BIN/Norvane.exe" "$bin/Quill.exe"
 cp "$E2E_BIN/unnorv.exe" "$bin/unnorv.exe"
 setup=$E2E_WORK/QuillmateSetup.exe
-if [ -n "${SETUPPACK:-}" ]; then
-  "$SETUPPACK" build "$fixture/product.ini" --bin "$bin" --stub "$E2E_BIN/setup.exe" -o "$setup" >"$E2E_WORK/build.out" 2>&1 ||
-    { cat "$E2E_WORK/build.out"; e2e_fail "setuppack build"; }
-else
-  e2e_wine 120 "$E2E_BIN/setuppack.exe" build "Z:$fixture/product.ini" --bin "Z:$bin" --stub "Z:$E2E_BIN/setup.exe" \
-    -o "Z:$setup" >"$E2E_WORK/build.out" 2>&1 </dev/null || { cat "$E2E_WORK/build.out"; e2e_fail "setuppack.exe build"; }
-fi
+e2e_build_setup "$fixture/product.ini" "$bin" "$setup"
 tr -d '\r' <"$E2E_WORK/build.out" | sed 's/^/    /'
-[ -f "$setup" ] || e2e_fail "no $setup"
 e2e_expect_arch "$setup"
 
 e2e_step "the setup program's version information"

@@ -23,7 +23,6 @@ for program in e2e_driver.exe setup.exe setuppack.exe Norvane.exe unnorv.exe; do
   [ -f "$E2E_BIN/$program" ] || e2e_fail "missing $E2E_BIN/$program (build the $arch preset)"
   e2e_expect_arch "$E2E_BIN/$program"
 done
-product=$here/../../examples/norvane
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 from932() { iconv -f CP932 -t UTF-8; }
 fc-list :lang=ja | grep -q . || e2e_fail "no Japanese font (package fonts-ipafont-gothic)"
@@ -45,18 +44,10 @@ e2e_wine_to "$E2E_WORK/acp.out" "$E2E_WORK/acp.err" 30 reg query 'HKLM\System\Cu
   true
 grep -q 'ACP.*932' "$E2E_WORK/acp.out" || e2e_fail "the ANSI code page is not 932: $(tr -d '\r' <"$E2E_WORK/acp.out")"
 
-e2e_step "build Norvane's setup with setuppack build"
-bin=$E2E_WORK/bin
-mkdir -p "$bin"
-cp "$E2E_BIN/Norvane.exe" "$E2E_BIN/unnorv.exe" "$bin/"
-setup=$E2E_WORK/NorvaneSetup.exe
-e2e_build_setup "$product/product.ini" "$bin" "$setup"
-
-user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
-profile="C:\\users\\$user"
-links=("$profile\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Norvane.lnk"
-       "$profile\\AppData\\Roaming\\Microsoft\\Windows\\SendTo\\Norvane.lnk"
-       "$profile\\Desktop\\Norvane.lnk")
+e2e_build_norvane_setup
+setup=$E2E_SETUP
+e2e_shortcuts Norvane
+links=("${E2E_SHORTCUTS[@]}")
 parent='C:\ソフト\表'
 dest="$parent\\Norvane"
 note="$parent\\メモ.txt"

@@ -414,6 +414,26 @@ e2e_build_setup() {
   [ -f "$setup" ] || e2e_fail "no $setup"
 }
 
+# Builds the demo product Norvane's setup from examples/norvane with its programs of this architecture:
+# E2E_SETUP is its path.
+e2e_build_norvane_setup() {
+  e2e_step "build Norvane's setup with setuppack build"
+  local bin=$E2E_WORK/bin
+  mkdir -p "$bin"
+  cp "$E2E_BIN/Norvane.exe" "$E2E_BIN/unnorv.exe" "$bin/"
+  E2E_SETUP=$E2E_WORK/NorvaneSetup.exe
+  e2e_build_setup "$E2E_ROOT/examples/norvane/product.ini" "$bin" "$E2E_SETUP"
+}
+
+# The prefix's user folder (E2E_PROFILE) and the three shortcuts the setup makes for a program of that
+# name there, in the Start menu's programs, Send To and on the Desktop (E2E_SHORTCUTS): e2e_shortcuts NAME
+e2e_shortcuts() {
+  E2E_PROFILE="C:\\users\\$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)"
+  E2E_SHORTCUTS=("$E2E_PROFILE\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\$1.lnk"
+                 "$E2E_PROFILE\\AppData\\Roaming\\Microsoft\\Windows\\SendTo\\$1.lnk"
+                 "$E2E_PROFILE\\Desktop\\$1.lnk")
+}
+
 # True when the wizard shows that page: e2e_wizard_page_is CAPTION PAGE
 e2e_wizard_page_is() { e2e_wizard_page "$1" && [ "$E2E_WIZARD_PAGE" = "$2" ]; }
 

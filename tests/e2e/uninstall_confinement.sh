@@ -18,24 +18,16 @@ for program in e2e_driver.exe setup.exe setuppack.exe Norvane.exe unnorv.exe; do
   [ -f "$E2E_BIN/$program" ] || e2e_fail "missing $E2E_BIN/$program (build the $arch preset)"
   e2e_expect_arch "$E2E_BIN/$program"
 done
-product=$here/../../examples/norvane
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 
 e2e_start_xvfb
 e2e_new_prefix
 
-e2e_step "build Norvane's setup with setuppack build"
-bin=$E2E_WORK/bin
-mkdir -p "$bin"
-cp "$E2E_BIN/Norvane.exe" "$E2E_BIN/unnorv.exe" "$bin/"
-setup=$E2E_WORK/NorvaneSetup.exe
-e2e_build_setup "$product/product.ini" "$bin" "$setup"
-
-user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
-profile="C:\\users\\$user"
-links=("$profile\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Norvane.lnk"
-       "$profile\\AppData\\Roaming\\Microsoft\\Windows\\SendTo\\Norvane.lnk"
-       "$profile\\Desktop\\Norvane.lnk")
+e2e_build_norvane_setup
+setup=$E2E_SETUP
+e2e_shortcuts Norvane
+profile=$E2E_PROFILE
+links=("${E2E_SHORTCUTS[@]}")
 dest='C:\Program Files\Norvane'
 log="$dest\\install.log"
 payload=(Norvane.exe Norvane.hlp README.TXT SITES.INI whatsnew.txt)

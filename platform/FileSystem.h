@@ -110,6 +110,9 @@ public:
 
     // The Windows directory without a trailing backslash ("C:\WINDOWS").
     virtual std::string WindowsDirectory() = 0;
+    // Where an existing folder really is, every junction on its way followed ("D:\" for a folder that is a
+    // junction to that drive's root); "" when the system cannot tell or the folder is not there.
+    virtual std::string FolderFinalPath(const std::string& /*folder*/) { return std::string(); }
 };
 
 // Text helpers over Windows paths, character by character in the system's ANSI code page

@@ -2,6 +2,7 @@
 // through Comp with its file-check and progress handlers, then the registry and shortcut steps.
 #include "setup/InstallEngine.h"
 
+#include "format/InstallFolders.h"
 #include "format/InstallLogTags.h"
 #include "format/ResourceNames.h"
 #include "platform/Clock.h"
@@ -56,7 +57,7 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
     const std::string backupDirectory = destination + "\\Backup\\";
 
     LogFile.reset();
-    RefuseAnotherProductsFolder(DestDir + kInstallLogName);
+    RefuseDestination(destination, DestDir + kInstallLogName);
     LogFile = std::make_unique<InstallLog>(services_.fileSystem, DestDir + kInstallLogName);
     WriteLog(kLogInstallStarted, Now());
     WriteLog(kLogAppName, settings_.ProgramName);
@@ -95,11 +96,18 @@ void InstallEngine::Install(const std::string& destination, EntryList& entries) 
 }
 
 // Another product's log in the destination stays that product's: the run ends before it writes anything.
-void InstallEngine::RefuseAnotherProductsFolder(const std::string& logPath) {
-    const auto owner = InstallLogOwner(services_.fileSystem, logPath);
-    if (!owner || *owner == settings_.ProgramName) return;
-    throw InstallFailure(logPath, "the install log of " + *owner +
-                                      ", which Setup would replace: run Setup again and choose another folder");
+// A folder that leads to a drive's root or the Windows folder (a junction, a volume mounted there) is
+// refused as those folders are by name: the uninstaller would refuse its log. So is another product's
+// folder, whose install log Setup would replace. (One throw for both: the stub is small.)
+void InstallEngine::RefuseDestination(const std::string& destination, const std::string& logPath) {
+    const std::string real = services_.fileSystem.FolderFinalPath(destination);
+    const bool forbidden = !real.empty() && ForbiddenInstallFolder(real, winDir_) != ForbiddenFolder::None;
+    const auto owner = forbidden ? std::nullopt : InstallLogOwner(services_.fileSystem, logPath);
+    if (!forbidden && (!owner || *owner == settings_.ProgramName)) return;
+    throw InstallFailure(forbidden ? destination : logPath,
+                         forbidden ? "leads to a drive's root or the Windows folder"
+                                   : "the install log of " + *owner +
+                                         ", which Setup would replace: run Setup again and choose another folder");
 }
 
 // Expands the listed entries; an error met while a file was written ends the run naming that file.

@@ -65,7 +65,7 @@ private:
     // Raise EInstallFailed, naming the file, when a backup cannot be made.
     void MakeBackups(const std::vector<std::string>& names, const std::string& backupDirectory);
     void MakeBackup(const std::string& file, const std::string& backup);
-    void RefuseAnotherProductsFolder(const std::string& logPath);
+    void RefuseDestination(const std::string& destination, const std::string& logPath);
     void ExpandNamingTheFile(Stream& stream, EntryList& entries);
     void WriteLog(const std::string& tag, const std::string& value);
     void WritePendingCopy();

@@ -59,7 +59,10 @@ SetupExitCode AccountExitCode(RunAccount* account, SetupExitCode code) {
         case SetupExitCode::FilesNotReplaced: meaning = "installed, but some files could not be replaced"; break;
     }
     account->Line("Exit code " + std::to_string(static_cast<int>(code)) + ": " + meaning);
-    return account->Lost() && code == SetupExitCode::Success ? SetupExitCode::Failed : code;
+    // "Installed" in either form sends the reader to an account that must then be whole: the files not
+    // replaced are named nowhere else.
+    const bool installed = code == SetupExitCode::Success || code == SetupExitCode::FilesNotReplaced;
+    return account->Lost() && installed ? SetupExitCode::Failed : code;
 }
 
 }  // namespace sp

@@ -37,7 +37,8 @@ std::unique_ptr<RunAccount> OpenRunAccount(FileSystem& fileSystem, SetupCommandL
 // The account's first lines: what runs, into which folder, with or without backups (account may be null).
 void AccountRunStart(RunAccount* account, const std::string& what, const std::string& destination, bool backup);
 // The account's last line, the exit code with its meaning (account may be null). Returns the code the
-// program ends with: Failed instead of Success when the account asked for could not be written whole.
+// program ends with: Failed instead of Success or FilesNotReplaced when the account asked for could not
+// be written whole.
 SetupExitCode AccountExitCode(RunAccount* account, SetupExitCode code);
 
 }  // namespace sp

@@ -19,6 +19,11 @@ void ShowBox(Dialogs& dialogs, const std::string& text, MessageKind kind) {
 SetupExitCode RunSetupCommand(const SetupServices& services, Dialogs& dialogs, SetupFrontEnd& frontEnd,
                               const std::string& arguments) {
     SetupCommandLine line = ParseSetupCommandLine(arguments, services.fileSystem.WindowsDirectory());
+    // /? runs nothing: a /LOG file it names keeps the account of the run before.
+    if (line.help && line.error.empty()) {
+        if (!frontEnd.WriteToConsole(SetupUsageText())) ShowBox(dialogs, SetupUsageText(), MessageKind::Information);
+        return SetupExitCode::Success;
+    }
     const auto account = OpenRunAccount(services.fileSystem, line);
     if (!line.error.empty()) {
         if (account) account->Line("Bad command line: " + line.error);
@@ -26,10 +31,6 @@ SetupExitCode RunSetupCommand(const SetupServices& services, Dialogs& dialogs, S
         const std::string text = "Bad command line: " + line.error + "\r\n\r\n" + SetupUsageText();
         if (!line.silent) ShowBox(dialogs, text, MessageKind::Error);
         return SetupExitCode::BadCommandLine;
-    }
-    if (line.help) {
-        if (!frontEnd.WriteToConsole(SetupUsageText())) ShowBox(dialogs, SetupUsageText(), MessageKind::Information);
-        return SetupExitCode::Success;
     }
     if (line.silent) return RunUnattendedSetup(services, line, account.get());
     return frontEnd.RunWizard(line, account.get());

@@ -4,6 +4,7 @@
 
 #include "base/PlatformErrors.h"
 #include "platform/win32/Win32FileStream.h"
+#include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32LocalTime.h"
 
 namespace sp {
@@ -155,6 +156,18 @@ std::string Win32FileSystem::WindowsDirectory() {
     std::string directory(buffer, length <= MAX_PATH ? length : 0);
     if (directory.size() > 3 && EndsInBackslash(directory)) directory.pop_back();
     return directory;
+}
+
+std::string Win32FileSystem::FolderFinalPath(const std::string& folder) {
+    const Win32Handle handle(CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    char path[4 * MAX_PATH];
+    // (On a handle that did not open, the call fails.) "\\?\C:\..." for a folder on a drive; a path of
+    // no drive is no drive's root or Windows folder, so network paths are not mapped as Win32FinalPath
+    // maps them for the uninstaller.
+    const DWORD length = GetFinalPathNameByHandleA(handle.Get(), path, sizeof path, VOLUME_NAME_DOS);
+    return length > 4 && length < sizeof path ? std::string(path + 4, length - 4) : std::string();
 }
 
 }  // namespace sp

@@ -20,6 +20,7 @@ public:
     std::vector<std::string> SubDirectories(const std::string& path) override;
     std::vector<std::string> Files(const std::string& path) override;
     std::string WindowsDirectory() override;
+    std::string FolderFinalPath(const std::string& folder) override;
 };
 
 }  // namespace sp

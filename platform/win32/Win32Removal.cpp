@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/win32/Win32AnsiText.h"
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32FinalPath.h"
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32RegistryRoot.h"
 
@@ -19,18 +20,6 @@ struct KeyCloser {
     void operator()(HKEY key) const { RegCloseKey(key); }
 };
 using OpenedKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
-
-// The path the handle's file really has ("C:\A\B"), every junction and link on the way resolved; "" when
-// the system cannot tell.
-std::string FinalPath(HANDLE handle) {
-    char buffer[4 * MAX_PATH];
-    const DWORD length = GetFinalPathNameByHandleA(handle, buffer, sizeof buffer, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length >= sizeof buffer) return "";
-    std::string path(buffer, length);
-    if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
-    if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
-    return path;
-}
 
 // Whether two paths name the same object: compared as NTFS compares names, the case of every letter
 // folded, not only of a to z.

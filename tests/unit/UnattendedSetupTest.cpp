@@ -209,6 +209,21 @@ TEST(UnattendedSetup, HelpGoesToTheConsoleOrIntoABox) {
     EXPECT_FALSE(windows.fs.DirectoryExists("C:\\Program Files\\Norvane"));
 }
 
+// /? runs nothing: an account it names keeps the record of the run before, or ends with the exit code as
+// every account does; it is never left empty.
+TEST(UnattendedSetup, HelpLeavesAnEarlierAccountItsRecordOrEndsWithItsExitCode) {
+    for (const char* arguments : {"/? /LOG=C:\\SETUP\\run.txt", "/LOG=C:\\SETUP\\run.txt /S /?"}) {
+        SCOPED_TRACE(arguments);
+        SimWindows windows;
+        windows.fs.PutFile(kAccount, std::string("Exit code 0: installed\r\n"));
+        FrontEnd console;
+        console.console = true;
+        EXPECT_EQ(RunSetupCommand(windows.Services(), windows.dialogs, console, arguments), SetupExitCode::Success);
+        const auto account = windows.Lines(kAccount);
+        EXPECT_TRUE(!account.empty() && account.back().starts_with("Exit code 0: ")) << windows.Text(kAccount);
+    }
+}
+
 // The uninstaller's quiet run of command's log.
 UninstallStatus QuietUninstall(SimWindows& windows, const UninstallCommand& command) {
     sim::SimRemoval removal{windows.registry, windows.fs};
@@ -344,6 +359,58 @@ TEST(UnattendedSetup, QuietUninstallStringOnlyWithASettingsResourceAndItRemovesW
     EXPECT_EQ(Sorted(built.fs.AllFiles()), WithTheUninstaller(filesBefore));
     EXPECT_FALSE(built.fs.DirectoryExists("C:\\Other Place\\Quill"));
     EXPECT_FALSE(built.registry.KeyExists(HKLM, kUninstallKey));
+}
+
+// A destination that is a junction leads where the junction does. One into the Windows folder or a
+// drive's root is refused as those folders are by name: the uninstaller refuses a log held there, so
+// an installation there could never be removed. Either nothing is changed or the quiet uninstall
+// removes everything again.
+TEST(UnattendedSetup, ADestinationThatIsAJunctionToTheWindowsFolderOrADrivesRootIsRefusedOrRemovable) {
+    const struct {
+        const char* target;     // where the junction C:\Apps\Quill leads
+        const char* arguments;
+    } cases[] = {
+        {"C:\\WINDOWS", "/S /D=C:\\Apps\\Quill"},
+        {"D:\\", "/S /DIR=C:\\Apps\\Quill"},
+        {"C:\\", "/S /D=C:\\Apps\\Quill\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments) + ", a junction to " + c.target);
+        SimWindows windows;
+        windows.fs.AddDrive('D');
+        ASSERT_TRUE(windows.fs.MakeDirectories("C:\\Apps"));
+        ASSERT_TRUE(windows.fs.MakeJunction("C:\\Apps\\Quill", c.target));
+        const auto files = Sorted(windows.fs.AllFiles());
+        const auto registry = RegistryDump(windows);
+        if (RunSetup(windows, c.arguments) == SetupExitCode::Success) {
+            const auto quiet = windows.registry.GetString(HKLM, kUninstallKey, "UninstallString");
+            EXPECT_EQ(QuietUninstall(windows, ParseUninstallCommandLine(quiet.value_or(""))), UninstallStatus::Removed);
+            EXPECT_EQ(Sorted(windows.fs.AllFiles()), WithTheUninstaller(files));
+        } else {
+            EXPECT_EQ(Sorted(windows.fs.AllFiles()), files);
+            EXPECT_EQ(RegistryDump(windows), registry);
+        }
+    }
+}
+
+// The account is the one record of the files a run could not replace (the install log names none): an
+// account cut short (its drive full) must not end in "installed, but some files could not be
+// replaced", which sends the reader to the account for names it does not hold.
+TEST(UnattendedSetup, AnAccountCutShortNeverPassesForTheRecordOfAnInstallation) {
+    for (double space = 0; space < 2000; space += 40) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(space)) + " bytes free for the account");
+        SimWindows windows;
+        windows.fs.AddDrive('D');
+        windows.fs.SetFreeSpace('D', space);
+        windows.fs.PutFile(kDest + "README.TXT", std::string("read-only"), kFileAttributeReadOnly);
+        const SetupExitCode code = RunSetup(windows, "/S /NOBACKUP /LOG=D:\\run.txt");
+        const auto account = windows.Lines("D:\\run.txt");
+        const std::string last = account.empty() ? "" : account.back();
+        if (code == SetupExitCode::Success || code == SetupExitCode::FilesNotReplaced) {
+            EXPECT_TRUE(last.starts_with("Exit code " + std::to_string(static_cast<int>(code)) + ": "))
+                << "exit code " << static_cast<int>(code) << ", the account ends: " << last;
+        }
+    }
 }
 
 }  // namespace

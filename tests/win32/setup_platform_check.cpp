@@ -5,7 +5,7 @@
 //                                        readme command starting the Windows folder's Notepad and
 //                                        not one beside the setup, a new file renamed into its
 //                                        target's place while it is open, file times in the local
-//                                        time of their own day, files
+//                                        time of their own day, where a link to a folder leads, files
 //                                        whose paths come near MAX_PATH written through their
 //                                        temporary files, the registry's two views on a 64-bit
 //                                        Windows, a failed open telling a missing key from a denied
@@ -336,6 +336,19 @@ bool LocalTimeChecks() {
     return ok;
 }
 
+// Where a folder really leads: a link to the Windows folder (made by the script; Wine shows a Unix link
+// to a folder as a junction) is the Windows folder, which the setup refuses as a destination.
+bool FolderFinalPathChecks() {
+    sp::Win32FileSystem files;
+    const std::string windows = files.WindowsDirectory();
+    const std::string real = files.FolderFinalPath("C:\\check-to-windows");
+    bool ok = Check(lstrcmpiA(real.c_str(), windows.c_str()) == 0,
+                    "a link to the Windows folder leads to " + windows + " (it gave \"" + real + "\")");
+    ok &= Check(lstrcmpiA(files.FolderFinalPath(windows).c_str(), windows.c_str()) == 0, "the Windows folder is itself");
+    ok &= Check(files.FolderFinalPath("C:\\no such folder").empty(), "a missing folder leads nowhere");
+    return ok;
+}
+
 // A target of 255 characters: the system takes it, but not its name with ".partial" added. It is written
 // through its temporary file wherever the expansion may find it: new, in place of a file, in a folder the
 // run made (renamed while open), and with a temporary file that a killed run left in the way.
@@ -526,6 +539,7 @@ int main(int argc, char** argv) {
     ok &= EditorSearchChecks(self);
     ok &= RenameChecks();
     ok &= LocalTimeChecks();
+    ok &= FolderFinalPathChecks();
     ok &= LongPathChecks();
     ok &= RegistryViewChecks();
     ok &= RegistryOpenFailureChecks();

@@ -32,6 +32,8 @@ fi
 export TZ=Europe/Berlin
 e2e_start_xvfb
 e2e_new_prefix
+# A link to the Windows folder, which Wine shows as a junction.
+ln -s windows "$WINEPREFIX/drive_c/check-to-windows"
 e2e_step "run the checks"
 e2e_wine 300 "$exe" >"$E2E_WORK/check.raw" 2>&1 </dev/null || true
 tr -d '\r' <"$E2E_WORK/check.raw" | tee "$E2E_WORK/check.out"

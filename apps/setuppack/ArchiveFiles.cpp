@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -20,27 +21,18 @@ namespace {
 constexpr uint32_t kNoDateKnown = 0x00210000;      // 1 January 1980, midnight
 constexpr unsigned kMostThreads = 16;
 
-// The file's last-write time and attributes. On Linux the path is the tool's own, in which a backslash is
-// a letter of a name: it is read as it stands, not through the layer that takes Windows paths.
-std::optional<uint32_t> DateTimeOf(FileSystem& files, const std::string& path) {
+// The file's last-write time (kNoDateKnown when it cannot be read) and whether it is read-only. On
+// Linux the path is the tool's own, in which a backslash is a letter of a name: the file is looked at
+// as its path stands (one stat), not through the layer that takes Windows paths.
+std::pair<uint32_t, bool> TimeAndReadOnly(FileSystem& files, const std::string& path) {
 #ifdef _WIN32
-    return files.GetDosDateTime(path);
+    const int32_t attributes = files.GetAttributes(path).value_or(0);
+    return {files.GetDosDateTime(path).value_or(kNoDateKnown), (attributes & kFileAttributeReadOnly) != 0};
 #else
     (void)files;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return DosDateTimeFromTime(info.st_mtime);
-#endif
-}
-
-std::optional<int32_t> AttributesOf(FileSystem& files, const std::string& path) {
-#ifdef _WIN32
-    return files.GetAttributes(path);
-#else
-    (void)files;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return (info.st_mode & S_IWUSR) != 0 ? kFileAttributeArchive : kFileAttributeArchive | kFileAttributeReadOnly;
+    if (::stat(path.c_str(), &info) != 0) return {kNoDateKnown, false};
+    return {DosDateTimeFromTime(info.st_mtime), (info.st_mode & S_IWUSR) == 0};
 #endif
 }
 
@@ -49,9 +41,9 @@ ArchiveEntrySource Describe(FileSystem& files, const ArchiveFile& file) {
     ArchiveEntrySource entry;
     entry.name = file.file.entryName;
     entry.size = file.size;
-    entry.dosDateTime = DateTimeOf(files, file.file.path).value_or(kNoDateKnown);
-    const int32_t attributes = AttributesOf(files, file.file.path).value_or(0);
-    entry.attributes = static_cast<int16_t>(kFileAttributeArchive | (attributes & kFileAttributeReadOnly));
+    const auto [dosDateTime, readOnly] = TimeAndReadOnly(files, file.file.path);
+    entry.dosDateTime = dosDateTime;
+    entry.attributes = static_cast<int16_t>(kFileAttributeArchive | (readOnly ? kFileAttributeReadOnly : 0));
     return entry;
 }
 

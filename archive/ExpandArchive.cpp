@@ -78,7 +78,8 @@ TCompress::EntryOutcome TCompress::WriteEntryFile(Stream& stream, const EntryHea
     // and its checksum holds; on any failure the temporary file goes and the target stays as it was.
     std::optional<ReplacingFile> file;
     try {
-        file.emplace(Files(), target, TargetKnown(target));
+        file.emplace(Files(), target, TargetKnown(target),
+                     ReplacingFile::Complete{entry.ExpandedSize, entry.DateTime});
     } catch (const EFCreateError&) {
         if (ExceptionOnFileError) throw;
         SkipStoredData(stream, entry);

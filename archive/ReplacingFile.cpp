@@ -21,16 +21,39 @@ void PutNameHash(const char* name, const char* end, char* digits) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(FileSystem& files, std::string target, Target known)
-    : files_(files), target_(std::move(target)), temporary_(TemporaryName(target_)), known_(known) {
+ReplacingFile::ReplacingFile(FileSystem& files, std::string target, Target known, std::optional<Complete> complete)
+    : files_(files), target_(std::move(target)), known_(known), complete_(complete) {
+    Create(false);
+}
+
+void ReplacingFile::Create(bool second) {
+    temporary_ = TemporaryName(target_, second);
     try {
         file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
+        return;
     } catch (const EFCreateError&) {
-        // One left by an interrupted run is in the way (looked for only now: it is rare, and each look
-        // costs a call to the system for every file).
-        if (!files_.FileExists(temporary_)) throw;
-        files_.DeleteFile(temporary_);
-        file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
+        // Something is in the way (looked at only now: it is rare, and each look costs a call to the
+        // system for every file).
+        if (!files_.GetAttributes(temporary_)) throw;
+        if (LeftByARun()) {
+            files_.DeleteFile(temporary_);
+            file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
+            return;
+        }
+        if (second) throw;
+    }
+    Create(true);
+}
+
+bool ReplacingFile::LeftByARun() const {
+    const auto attributes = files_.GetAttributes(temporary_);
+    if (!attributes || (*attributes & kFileAttributeDirectory) != 0) return false;
+    if ((*attributes & kTemporaryFileMark) != 0) return true;
+    if (!complete_ || files_.GetDosDateTime(temporary_) != complete_->dosDateTime) return false;
+    try {
+        return files_.Open(temporary_, FileOpenMode::Read)->Size() == complete_->size;
+    } catch (const Exception&) {
+        return false;
     }
 }
 
@@ -64,18 +87,20 @@ bool ReplacingFile::Commit(uint32_t dosDateTime) {
     return false;
 }
 
-std::string ReplacingFile::TemporaryName(const std::string& target) {
+std::string ReplacingFile::TemporaryName(const std::string& target, bool second) {
     constexpr size_t kSuffixLength = sizeof kTemporarySuffix - 1;
     std::string temporary = ExtractFilePath(target);
     const size_t nameLength = target.size() - temporary.size();
-    if (target.size() + kSuffixLength <= kMaxPathLength && nameLength + kSuffixLength <= kMaxNameLength)
+    if (!second && target.size() + kSuffixLength <= kMaxPathLength && nameLength + kSuffixLength <= kMaxNameLength)
         return target + kTemporarySuffix;
-    // The short name: "~", as many of the hash's eight digits as the path has room for, and the suffix.
-    char shortName[1 + 8 + sizeof kTemporarySuffix] = "~";
-    PutNameHash(target.data() + temporary.size(), target.data() + target.size(), shortName + 1);
-    const size_t fixed = temporary.size() + 1 + kSuffixLength;
+    // The short name: its tildes, as many of the hash's eight digits as the path has room for, and the
+    // suffix.
+    char shortName[2 + 8 + sizeof kTemporarySuffix] = "~~";
+    const size_t tildes = second ? 2 : 1;
+    PutNameHash(target.data() + temporary.size(), target.data() + target.size(), shortName + tildes);
+    const size_t fixed = temporary.size() + tildes + kSuffixLength;
     const size_t digits = kMaxPathLength > fixed ? std::min<size_t>(8, kMaxPathLength - fixed) : 0;
-    std::memcpy(shortName + 1 + digits, kTemporarySuffix, sizeof kTemporarySuffix);
+    std::memcpy(shortName + tildes + digits, kTemporarySuffix, sizeof kTemporarySuffix);
     temporary += shortName;
     return temporary;
 }

@@ -4,6 +4,7 @@
 // process) therefore never leaves a partial file where the user's file was: dropped without a commit,
 // the temporary file is deleted and the target is as it was.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/FileSystem.h"
@@ -18,10 +19,19 @@ public:
     // though nothing is there now.
     enum class Target { Unknown, New, MovedAway };
 
-    // Creates the temporary file beside target, anew (one left by an interrupted run is deleted first;
-    // anything still there, a symbolic link included, is never written through). Raises EFCreateError
-    // when it cannot be created.
-    ReplacingFile(FileSystem& files, std::string target, Target known = Target::Unknown);
+    // The file as it will be when complete: its size and packed DOS date and time.
+    struct Complete {
+        int64_t size;
+        uint32_t dosDateTime;
+    };
+
+    // Creates the temporary file beside target, anew. One left by an interrupted run is deleted first:
+    // it has the kTemporaryFileMark, or, killed between its completion and its rename, it is the complete
+    // file (size and time as given). Anything else under that name (a file of the user's, a folder, a
+    // symbolic link) is left as it is, and the second temporary name is taken. Nothing there is ever
+    // written through. Raises EFCreateError when it cannot be created.
+    ReplacingFile(FileSystem& files, std::string target, Target known = Target::Unknown,
+                  std::optional<Complete> complete = std::nullopt);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -41,16 +51,23 @@ public:
     // The temporary name of a target: the target's name with kTemporarySuffix added, or, where that would
     // be a longer path or name than the system takes (a target of 252 to 259 characters fits MAX_PATH,
     // its name with the suffix does not), a short one in the same folder: "~", up to eight hex digits
-    // of a hash of the target's name (as many as fit) and the suffix. Either is the same on every run,
+    // of a hash of the target's name (as many as fit) and the suffix. The second name, for when the
+    // first is someone else's, is always a short one, beginning "~~". Each is the same on every run,
     // so that a file left by a killed run is found and deleted by the next one.
-    static std::string TemporaryName(const std::string& target);
+    static std::string TemporaryName(const std::string& target, bool second = false);
 
 private:
+    // Creates the temporary file under the first name, or else the second.
+    void Create(bool second);
+    // Whether what is under the temporary name is one left by an interrupted run.
+    bool LeftByARun() const;
+
     FileSystem& files_;
     std::string target_;
     std::string temporary_;
     std::unique_ptr<FileStream> file_;
     Target known_;
+    std::optional<Complete> complete_;
     bool done_ = false;  // committed, or given up after a failed replace
 };
 

@@ -20,6 +20,9 @@ inline constexpr int32_t kFileAttributeDirectory = 0x10;
 inline constexpr int32_t kFileAttributeArchive = 0x20;
 inline constexpr int32_t kFileAttributeNormal = 0x80;
 inline constexpr int32_t kFileAttributeReparsePoint = 0x400;  // a junction or symbolic link
+// The mark of a temporary file this system made (FileOpenMode::CreateNew) and has not yet completed: one
+// left by a killed run has it, a file of someone else's under that name almost never does.
+inline constexpr int32_t kTemporaryFileMark = kFileAttributeHidden;
 
 // The first and the last time a packed DOS date and time holds: 1980-01-01 00:00:00 and
 // 2107-12-31 23:59:58.
@@ -39,7 +42,8 @@ inline uint32_t DosDateTimeOf(int year, int month, int day, int hour, int minute
 // An open file. Closing happens when the object is destroyed.
 class FileStream : public Stream {
 public:
-    // Sets the file's last-write time from a packed DOS date and time in local time; false on failure.
+    // Sets the file's last-write time from a packed DOS date and time in local time; false on failure. A
+    // file opened CreateNew loses its kTemporaryFileMark with it (it has the archive attribute alone).
     virtual bool SetDosDateTime(uint32_t dosDateTime) = 0;
     // Pushes everything written so far to the file system, where a program that is killed cannot lose it
     // (the install log is flushed per line); raises EWriteError when the system cannot.
@@ -63,7 +67,8 @@ enum class FileOpenMode {
     Read,           // existing file, read only, others may read
     CreateExclusive,  // created anew or truncated, read and write, shared with no other opener
     CreateNew,      // as CreateExclusive, but fails when the path exists (a symbolic link there included):
-                    // for temporary files, which the tool's file system removes when a signal ends it
+                    // for temporary files, which have kTemporaryFileMark until SetDosDateTime (the tool's
+                    // file system on Linux has no such mark; it removes them when a signal ends it)
     Append,         // existing file opened for writing at its end, or created when missing
 };
 

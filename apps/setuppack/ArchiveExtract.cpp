@@ -91,12 +91,13 @@ void CheckFoldersStayInside(const fs::path& target, const fs::path& root, const 
     }
 }
 
-// Each entry is expanded into its temporary file (ReplacingFile), and a file in the way there is taken
-// for one left by an interrupted run and deleted: an entry written before under that name would be lost,
-// and so would a file of the user's there (the tool removes its own temporary files when it is stopped,
-// so one in the way is rarely its own). A file there that a later entry writes anew is no loss. The
-// empty entries after the last one with bytes are not written (the walk stops once the entries reach the
-// header's total, which the size checks hold to their sum): they write no file anew.
+// Each entry is expanded into its temporary file (ReplacingFile), which takes a second name where a file
+// of the user's, or an entry written before, is in the way (only a temporary file of an interrupted run
+// is deleted). An archive that gets in its own way or the user's like that is refused all the same,
+// before anything is written, so that an extraction leaves no temporary name beside the user's files
+// that the user did not see coming; a file there that a later entry writes anew is no file of the
+// user's. The empty entries after the last one with bytes are not written (the walk stops once the
+// entries reach the header's total, which the size checks hold to their sum): they write no file anew.
 void CheckTemporaryNamesAreFree(const std::string& targetPath, const EntryList& entries,
                                 const std::vector<CheckedEntry>& checked, const ArchiveNameText& names) {
     size_t writtenCount = checked.size();

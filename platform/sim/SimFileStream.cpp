@@ -6,8 +6,8 @@
 namespace sp {
 
 SimFileStream::SimFileStream(std::shared_ptr<SimDriveState> state, char drive, std::shared_ptr<SimNode> node,
-                             SimAccess access)
-    : state_(std::move(state)), drive_(drive), node_(std::move(node)), access_(access) {
+                             SimAccess access, bool temporary)
+    : state_(std::move(state)), drive_(drive), node_(std::move(node)), access_(access), temporary_(temporary) {
     switch (access_) {
         case SimAccess::Read: ++node_->readers; break;
         case SimAccess::Exclusive: node_->exclusive = true; break;
@@ -71,6 +71,7 @@ int64_t SimFileStream::Seek(int64_t offset, SeekOrigin origin) {
 bool SimFileStream::SetDosDateTime(uint32_t dosDateTime) {
     if (access_ == SimAccess::Read) return false;  // the handle lacks the right to change attributes
     node_->dosDateTime = dosDateTime;
+    if (temporary_) node_->attributes = kFileAttributeArchive;
     timeFixed_ = true;
     return true;
 }

@@ -11,9 +11,10 @@ enum class SimAccess { Read, Exclusive, Append };
 
 class SimFileStream : public FileStream {
 public:
-    // Registers the handle with the node; the caller has checked that the open is allowed.
+    // Registers the handle with the node; the caller has checked that the open is allowed. A temporary
+    // file (made with kTemporaryFileMark) loses the mark when its time is set.
     SimFileStream(std::shared_ptr<SimDriveState> state, char drive, std::shared_ptr<SimNode> node,
-                  SimAccess access);
+                  SimAccess access, bool temporary = false);
     ~SimFileStream() override;
 
     int32_t Read(void* buffer, int32_t count) override;
@@ -30,6 +31,7 @@ private:
     SimAccess access_;
     int64_t position_ = 0;
     bool outOfSpace_ = false;  // a write fell short for want of space
+    bool temporary_;
     bool timeFixed_ = false;  // an explicit last-write time outlasts later writes through this handle
 };
 

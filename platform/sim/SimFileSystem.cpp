@@ -87,11 +87,12 @@ std::unique_ptr<FileStream> SimFileSystem::CreateNew(const SimPath& path, FileOp
     if (!parent || !parent->directory) CannotCreate(path.Text(), "path not found");
     auto node = std::make_shared<SimNode>();
     node->name = path.Name();
-    node->attributes = kFileAttributeArchive;
+    const bool temporary = mode == FileOpenMode::CreateNew;
+    node->attributes = temporary ? kFileAttributeArchive | kTemporaryFileMark : kFileAttributeArchive;
     node->dosDateTime = state_->now;
     parent->children[SimKey(node->name)] = node;
     const auto access = mode == FileOpenMode::Append ? SimAccess::Append : SimAccess::Exclusive;
-    return std::make_unique<SimFileStream>(state_, path.drive, node, access);
+    return std::make_unique<SimFileStream>(state_, path.drive, node, access, temporary);
 }
 
 std::optional<int32_t> SimFileSystem::GetAttributes(const std::string& path) {

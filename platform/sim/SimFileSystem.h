@@ -11,7 +11,8 @@
 // - A file opened CreateExclusive shares with no one: while it is open every other open fails, and an
 //   open file of any mode cannot be created anew, deleted or moved. Readers share with readers and with
 //   one appending writer.
-// - CreateNew opens as CreateExclusive does, and fails when anything is at the path.
+// - CreateNew opens as CreateExclusive does, and fails when anything is at the path; the file has
+//   kTemporaryFileMark until its time is set.
 // - Creating a file needs its directory to exist; a new file has the archive attribute.
 // - Writing beyond a drive's free space writes only what fits (the stream then reports a short write).
 // - A file replaced by a move must not be read-only, a directory or open.

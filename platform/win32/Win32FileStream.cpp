@@ -4,12 +4,11 @@
 
 #include "base/PlatformErrors.h"
 #include "platform/win32/Win32LocalTime.h"
-#include "platform/win32/Win32SystemFunction.h"
 
 namespace sp {
 
-Win32FileStream::Win32FileStream(HANDLE handle, std::string path, bool append)
-    : handle_(handle), path_(std::move(path)), append_(append) {}
+Win32FileStream::Win32FileStream(HANDLE handle, std::string path, FileOpenMode mode)
+    : handle_(handle), path_(std::move(path)), mode_(mode) {}
 
 Win32FileStream::~Win32FileStream() { CloseHandle(handle_); }
 
@@ -22,7 +21,7 @@ int32_t Win32FileStream::Read(void* buffer, int32_t count) {
 
 int32_t Win32FileStream::Write(const void* buffer, int32_t count) {
     if (count <= 0) return 0;
-    if (append_) Seek(0, SeekOrigin::End);
+    if (mode_ == FileOpenMode::Append) Seek(0, SeekOrigin::End);
     DWORD written = 0;
     if (!WriteFile(handle_, buffer, static_cast<DWORD>(count), &written, nullptr)) {
         NoteFailure();
@@ -46,7 +45,12 @@ bool Win32FileStream::SetDosDateTime(uint32_t dosDateTime) {
     if (!DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime), &local))
         return false;
     if (!UtcFileTimeOf(local, utc)) return false;
-    return SetFileTime(handle_, nullptr, nullptr, &utc) != 0;
+    // Times of zero and attributes of zero are left as they are.
+    FILE_BASIC_INFO info{};
+    info.LastWriteTime.LowPart = utc.dwLowDateTime;
+    info.LastWriteTime.HighPart = static_cast<LONG>(utc.dwHighDateTime);
+    if (mode_ == FileOpenMode::CreateNew) info.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    return SetFileInformationByHandle(handle_, FileBasicInfo, &info, sizeof info) != 0;
 }
 
 // WriteFile hands every write to the system at once: there is nothing to push.
@@ -59,11 +63,8 @@ void Win32FileStream::Sync() {
 }
 
 std::optional<bool> Win32FileStream::TakePlaceOf(const std::string& target) {
-    using SetFileInformationByHandleFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-    static const auto setInformation =
-        SystemFunction<SetFileInformationByHandleFn>("kernel32.dll", "SetFileInformationByHandle");
     const int units = MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, nullptr, 0);
-    if (!setInformation || units <= 0) return std::nullopt;
+    if (units <= 0) return std::nullopt;
     // FILE_RENAME_INFO ends in the name, NUL included.
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + static_cast<size_t>(units) * sizeof(WCHAR));
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -71,7 +72,7 @@ std::optional<bool> Win32FileStream::TakePlaceOf(const std::string& target) {
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(units - 1) * sizeof(WCHAR);
     MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, rename->FileName, units);
-    if (setInformation(handle_, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))) {
+    if (SetFileInformationByHandle(handle_, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))) {
         path_ = target;
         return true;
     }

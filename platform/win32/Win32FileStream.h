@@ -9,8 +9,9 @@ namespace sp {
 
 class Win32FileStream : public FileStream {
 public:
-    // Takes ownership of handle. Append streams write every byte at the file's end.
-    Win32FileStream(HANDLE handle, std::string path, bool append);
+    // Takes ownership of handle, opened in mode. Append streams write every byte at the file's end; a
+    // CreateNew one was made with kTemporaryFileMark, which SetDosDateTime takes away.
+    Win32FileStream(HANDLE handle, std::string path, FileOpenMode mode);
     ~Win32FileStream() override;
     Win32FileStream(const Win32FileStream&) = delete;
     Win32FileStream& operator=(const Win32FileStream&) = delete;
@@ -22,8 +23,7 @@ public:
     void Flush() override;
     void Sync() override;
     bool OutOfSpace() const override { return outOfSpace_; }
-    // SetFileInformationByHandle (Windows Vista and later, looked up at run time); needs a stream opened
-    // with FileOpenMode::CreateNew, which asks for the right to rename.
+    // Needs a stream opened with FileOpenMode::CreateNew, which asks for the right to rename.
     std::optional<bool> TakePlaceOf(const std::string& target) override;
 
 private:
@@ -31,7 +31,7 @@ private:
 
     HANDLE handle_;
     std::string path_;
-    bool append_;
+    FileOpenMode mode_;
     bool outOfSpace_ = false;
 };
 

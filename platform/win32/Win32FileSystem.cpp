@@ -63,14 +63,14 @@ std::unique_ptr<FileStream> Win32FileSystem::Open(const std::string& path, FileO
             disposition = OPEN_ALWAYS;
             break;
     }
-    const HANDLE handle =
-        CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD attributes = mode == FileOpenMode::CreateNew ? kTemporaryFileMark : FILE_ATTRIBUTE_NORMAL;
+    const HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const std::string reason = LastErrorText();
         if (mode == FileOpenMode::Read) throw EInOutError("Cannot open file " + path + ": " + reason);
         throw EFCreateError("Cannot create file " + path + ": " + reason);
     }
-    return std::make_unique<Win32FileStream>(handle, path, mode == FileOpenMode::Append);
+    return std::make_unique<Win32FileStream>(handle, path, mode);
 }
 
 std::optional<int32_t> Win32FileSystem::GetAttributes(const std::string& path) {

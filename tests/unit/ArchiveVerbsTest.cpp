@@ -457,6 +457,21 @@ TEST_F(ArchiveVerbs, ExtractKeepsAUsersFileUnderATemporaryNameThatNoWrittenEntry
     EXPECT_EQ(Tree(dir / "out"), (std::map<std::string, std::string>{{"a.txt.partial", "mine"}}));
 }
 
+// A file of the user's under an entry's temporary name that a later entry writes anew stays in place
+// until that entry replaces it: the earlier entry is written through its second temporary name. Should
+// the later entry fail its checksum, the user's file is still there.
+TEST_F(ArchiveVerbs, ExtractLosesNoUsersFileUnderATemporaryNameWhenTheEntryOfThatNameFails) {
+    fs::create_directories(dir / "out");
+    std::ofstream(dir / "out" / "a.txt.partial") << "mine";
+    auto archive = test::ArchiveBuilder().Add("a.txt", "1").Add("a.txt.partial", "2").Bytes();
+    test::PatchEntry(archive, 1, [](EntryHeader& e) { e.Checksum += 1; });
+    ExtractOptions extract;
+    extract.archive = Write("failing.arc", archive);
+    extract.directory = (dir / "out").string();
+    EXPECT_ANY_THROW(RunExtract(extract));
+    EXPECT_EQ(Tree(dir / "out"), (std::map<std::string, std::string>{{"a.txt", "1"}, {"a.txt.partial", "mine"}}));
+}
+
 // The archive's own path may be a symbolic link: the new archive takes the link's place (nothing is
 // written through it), so the file the link names is an input like any other, neither left out of a
 // folder nor refused when given.

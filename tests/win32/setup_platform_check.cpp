@@ -371,24 +371,37 @@ bool LongPathChecks() {
         Known known;
         bool fileThere;
         bool leftOver;  // a temporary file of a killed run
+        bool usersFile;  // a file of the user's under the temporary name
     } cases[] = {
-        {"new", Known::Unknown, false, false},
-        {"in place of a file", Known::Unknown, true, false},
-        {"renamed while open", Known::New, false, false},
-        {"over a left temporary file", Known::Unknown, false, true},
+        {"new", Known::Unknown, false, false, false},
+        {"in place of a file", Known::Unknown, true, false, false},
+        {"renamed while open", Known::New, false, false, false},
+        {"over a left temporary file", Known::Unknown, false, true, false},
+        {"beside a user's file under the temporary name", Known::Unknown, false, false, true},
     };
+    const std::string temporary = sp::ReplacingFile::TemporaryName(target);
     for (const auto& c : cases) {
         if (c.fileThere) files.Open(target, sp::FileOpenMode::CreateExclusive)->WriteBuffer("old", 3);
+        if (c.usersFile) files.Open(temporary, sp::FileOpenMode::CreateExclusive)->WriteBuffer("mine", 4);
         bool committed = false;
         try {
-            if (c.leftOver) files.Open(sp::ReplacingFile::TemporaryName(target), sp::FileOpenMode::CreateNew).reset();
+            if (c.leftOver) files.Open(temporary, sp::FileOpenMode::CreateNew).reset();
             sp::ReplacingFile file(files, target, c.known);
+            ok &= Check(files.GetAttributes(c.usersFile ? sp::ReplacingFile::TemporaryName(target, true) : temporary)
+                            .value_or(0) & sp::kTemporaryFileMark,
+                        std::string("the temporary file has its mark, ") + c.what);
             file.File().WriteBuffer("new", 3);
             committed = file.Commit(0x29683A6A);
         } catch (const sp::Exception& e) {
             std::printf("%s\n", e.Message().c_str());
         }
         ok &= Check(committed && FileText(target) == "new", std::string("a long path written, ") + c.what);
+        ok &= Check(files.GetAttributes(target) == sp::kFileAttributeArchive,
+                    std::string("the file has the archive attribute alone, ") + c.what);
+        if (c.usersFile) {
+            ok &= Check(FileText(temporary) == "mine", std::string("the user's file kept, ") + c.what);
+            files.DeleteFile(temporary);
+        }
         ok &= Check(files.Files(dir) == std::vector<std::string>{name}, std::string("nothing else left, ") + c.what);
         files.DeleteFile(target);
     }

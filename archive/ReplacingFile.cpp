@@ -32,9 +32,8 @@ void ReplacingFile::Create(bool second) {
         file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
         return;
     } catch (const EFCreateError&) {
-        // Something is in the way (looked at only now: it is rare, and each look costs a call to the
+        // Something may be in the way (looked at only now: it is rare, and each look costs a call to the
         // system for every file).
-        if (!files_.GetAttributes(temporary_)) throw;
         if (LeftByARun()) {
             files_.DeleteFile(temporary_);
             file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
@@ -64,7 +63,9 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::Commit(uint32_t dosDateTime) {
-    file_->SetDosDateTime(dosDateTime);
+    // The time is how a later setup knows its own copy of an entry from a file the user changed: a copy
+    // without it would be backed up over the user's original. A time that cannot be set fails the file.
+    if (!file_->SetDosDateTime(dosDateTime)) throw EWriteError();
     // A file that takes the place of another reaches the disk before it does, so that a power failure
     // leaves the old file or the new one, whole. That holds for one whose predecessor went into a backup
     // too: a file left half-written there would be backed up over the original by the next run. A new

@@ -41,7 +41,7 @@ public:
     bool OutOfSpace() const { return file_ && file_->OutOfSpace(); }
 
     // Gives the file its last-write time, pushes it to the disk when it replaces a file (one there, or
-    // one moved away), else to the file system (EWriteError when that fails), closes it and puts it in
+    // one moved away), else to the file system (EWriteError when either fails), closes it and puts it in
     // the target's place. False when the target cannot be replaced (read-only, in use): the
     // temporary file is then deleted and the target is untouched.
     bool Commit(uint32_t dosDateTime);

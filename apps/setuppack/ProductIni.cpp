@@ -99,8 +99,10 @@ TSetupControl ReadSettings(const IniLines& ini, const std::string& text) {
         if (entry == nullptr) ini.Fail(setup.line, std::string("[Setup] has no ") + required + "=");
         if (entry->value.empty()) ini.Fail(entry->line, std::string(required) + " is empty");
     }
-    // Norvane's own account text and data files are no other product's: left out, the account text is
-    // built from ProgramName and the program makes no files of its own.
+    // Norvane's own title, account text and data files are no other product's: left out, the title is
+    // ProgramName, the account text is built from it and the program makes no files of its own (the
+    // default folder: ProductSettingsChecks).
+    if (setup.Find("CaptionName") == nullptr) settings.CaptionName = settings.ProgramName;
     if (setup.Find("AccountText") == nullptr) settings.AccountText.clear();
     if (setup.Find("CreatedFile") == nullptr) settings.CreatedFiles.clear();
     if (const IniEntry* size = setup.Find("EstimatedSize"))
@@ -187,12 +189,26 @@ private:
         }
         if (found.empty()) ini_.Fail(source.line, "\"" + source.value + "\" holds no file");
         for (auto& file : found) {
+            CheckSetupsOwnName(file, source.line);
             const auto [previous, added] = entryLines_.emplace(codePage_.Upper(file.entryName), source.line);
             if (!added)
                 ini_.Fail(source.line, "a second file named \"" + file.shownName + "\" (the first comes from line " +
                                            std::to_string(previous->second) + ")");
             out.push_back(std::move(file));
         }
+    }
+
+    // The destination's install log, which the setup holds open while it writes the files, and the folder
+    // that a setup with backups keeps the replaced files in, are the setup's own: a file of either name
+    // would stop every installation, or every one after the first.
+    void CheckSetupsOwnName(const InputFile& file, size_t line) const {
+        const std::string name = codePage_.Upper(file.entryName);
+        if (name == "INSTALL.LOG")
+            ini_.Fail(line, "\"" + file.shownName + "\" is the install log that the setup writes into the destination: "
+                            "give the product's file another name");
+        if (name == "BACKUP")
+            ini_.Fail(line, "\"" + file.shownName + "\" is the folder where a setup with backups keeps the files it "
+                            "replaces: give the product's file another name");
     }
 
     // A setup asked to keep replaced files moves each into the destination's Backup folder under its own

@@ -5,9 +5,10 @@
 //            or False/True, CreatedFile= once per file); ProgramName and ExeName must be given and not
 //            empty, and the values must make a working setup (ProductSettingsChecks.h: ProgramName a
 //            file name, TargetPath "%\Folder", created files Windows names, ExeName with backslashes
-//            and not the uninstaller). Left out, AccountText is built from ProgramName and
-//            there are no created files (the compiled-in ones are Norvane's); EstimatedSize is not
-//            given here: the build computes it.
+//            and not the uninstaller). Left out, CaptionName is ProgramName, TargetPath
+//            "%\<ProgramName>", AccountText is built from ProgramName and there are no created files
+//            (the compiled-in ones are Norvane's); EstimatedSize is not given here: the build
+//            computes it.
 //            CodePage= (the builder's own key, not a setting): the Windows code page that the setup's
 //            texts and entry names are written in, 874 or 1250 to 1258 (default 1252). The product file
 //            is UTF-8; every setting and every entry name is converted, and one that the code page
@@ -21,7 +22,8 @@
 //
 // A UTF-8 byte order mark at the start is skipped. Every fault raises EIniLine naming the file and line: an unknown section or key, a setting the setup
 // would not read, a missing ProgramName or ExeName, a source that does not exist or adds no file, two
-// files under one entry name, and a payload without the file ExeName names.
+// files under one entry name, a file named as the setup's own install.log or Backup folder in the
+// destination, and a payload without the file ExeName names.
 #include <cstdint>
 #include <string>
 #include <vector>

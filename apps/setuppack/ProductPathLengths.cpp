@@ -16,8 +16,12 @@ std::string UsualProgramFilesFolder(const std::string& arch) {
 }
 
 std::vector<std::string> FilesPastThePathLimit(const Product& product, const std::string& arch) {
-    // TargetPath is "%\Folder", "%" standing for the program-files folder.
-    const std::string destination = UsualProgramFilesFolder(arch) + product.settings.TargetPath.substr(1) + "\\";
+    // TargetPath is "%\Folder", "%" standing for the program-files folder; "%", "%\" and "" are that
+    // folder itself. The setup drops the first character and the trailing backslashes.
+    const std::string& target = product.settings.TargetPath;
+    std::string destination = UsualProgramFilesFolder(arch) + (target.empty() ? "" : target.substr(1));
+    DropTrailingBackslashes(destination, 3);
+    destination += "\\";
     std::vector<std::string> lines;
     for (const auto& file : product.files) {
         if (AsciiUpper(file.entryName) == "UNNORV.EXE") continue;

@@ -63,6 +63,17 @@ void CheckTargetPath(const IniSection& setup, const IniLines& ini) {
     if (const std::string fault = PathFault(below.substr(1)); !fault.empty()) ini.Fail(entry->line, rule + fault);
 }
 
+// Left out, the default folder is the product's own below the program-files folder, named as the
+// product: the compiled-in one is Norvane's, whose folder holds that product's install log.
+void DefaultTargetPath(const IniSection& setup, const IniLines& ini, TSetupControl& settings) {
+    if (setup.Find("TargetPath") != nullptr) return;
+    const IniEntry& entry = *setup.Find("ProgramName");
+    if (const std::string fault = NameFault(entry.value); !fault.empty())
+        ini.Fail(entry.line, "ProgramName \"" + entry.value + "\" cannot name the default folder (%\\" + entry.value +
+                                 "): " + fault + "; give TargetPath=");
+    settings.TargetPath = "%\\" + settings.ProgramName;
+}
+
 // Each is deleted by the uninstaller, which deletes only names that Windows holds as they stand.
 void CheckCreatedFiles(const IniSection& setup, const IniLines& ini) {
     for (const auto& entry : setup.entries) {
@@ -85,6 +96,7 @@ void CheckExeName(const IniSection& setup, const IniLines& ini, std::string& exe
 void CheckProductSettings(const IniSection& setup, const IniLines& ini, TSetupControl& settings) {
     CheckProgramName(setup, ini, settings.ProgramName);
     CheckTargetPath(setup, ini);
+    DefaultTargetPath(setup, ini, settings);
     CheckCreatedFiles(setup, ini);
     CheckExeName(setup, ini, settings.ExeName);
 }

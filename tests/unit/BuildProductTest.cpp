@@ -120,6 +120,41 @@ TEST_F(BuildProduct, TheProductsTextsCreatedFilesAndAppsAndFeaturesValuesAndNoth
     EXPECT_EQ(ParseSetupIni(given.settingsIni), given.settings);
 }
 
+// The title and the default folder name the product: left out, they are built from ProgramName, not
+// the compiled-in Norvane 2.70 and %\Norvane (whose folder holds another product's log). A name that
+// cannot be a folder's as it stands asks for a TargetPath.
+TEST_F(BuildProduct, LeftOutTheTitleAndTheFolderAreBuiltFromProgramName) {
+    const struct {
+        const char* setup;  // after ProgramName and ExeName
+        const char* programName;
+        const char* caption;
+        const char* target;
+        const char* failure;  // nullptr: builds
+    } cases[] = {
+        {"", "Quillmate", "Quillmate", "%\\Quillmate", nullptr},
+        {"", "Quill & Mate 100%", "Quill & Mate 100%", "%\\Quill & Mate 100%", nullptr},
+        {"CaptionName=Quillmate FTP 3.1\n", "Quillmate", "Quillmate FTP 3.1", "%\\Quillmate", nullptr},
+        {"TargetPath=%\\Quill\\FTP\n", "Quillmate", "Quillmate", "%\\Quill\\FTP", nullptr},
+        {"TargetPath=%\\Acme\n", "Acme Inc.", "Acme Inc.", "%\\Acme", nullptr},
+        {"", "Acme Inc.", nullptr, nullptr,
+         "prod.ini:2: ProgramName \"Acme Inc.\" cannot name the default folder (%\\Acme Inc.): \"Acme Inc.\" ends "
+         "with a dot or blank, which Windows drops; give TargetPath="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.programName) + " " + c.setup);
+        const std::string text = std::string("[Setup]\nProgramName=") + c.programName + "\nExeName=Quill.exe\n" +
+                                 c.setup + "[Files]\nSource=payload\n";
+        if (c.failure != nullptr) {
+            EXPECT_EQ(Failure(text), c.failure);
+            continue;
+        }
+        const Product product = Parse(text);
+        EXPECT_EQ(product.settings.CaptionName, c.caption);
+        EXPECT_EQ(product.settings.TargetPath, c.target);
+        EXPECT_EQ(ParseSetupIni(product.settingsIni), product.settings);
+    }
+}
+
 TEST_F(BuildProduct, ADirectoryAddsItsFilesUnderBackslashNamesAndTheMethodDefaultsToLzh) {
     const Product product = Parse("\xEF\xBB\xBF" + std::string(kSetup) + "[Files]\nSource=payload\n");
     std::vector<std::string> names;
@@ -242,7 +277,19 @@ TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
              "Source=with-backup\n",
          "prod.ini:10: \"Backup\\docs\\GUIDE.TXT\" is where a setup with backups keeps the user's \"docs\\guide.txt\" "
          "while it writes the product's, and would then write over it: give the product's Backup folder another name"},
+        // The setup's own names in the destination: its install log, which it holds open while the files
+        // are written, and the folder that a setup with backups keeps the replaced files in (a file of
+        // that name installs once, and every later run with backups fails).
+        {"a file where the setup writes its install log", std::string(kSetup) + files + "Source=own-log\n",
+         "prod.ini:10: \"INSTALL.LOG\" is the install log that the setup writes into the destination: give the "
+         "product's file another name"},
+        {"a file where a setup with backups makes its Backup folder", std::string(kSetup) + files +
+             "Source=backup-file/backup\n",
+         "prod.ini:10: \"backup\" is the folder where a setup with backups keeps the files it replaces: give the "
+         "product's file another name"},
     };
+    Put("own-log/INSTALL.LOG", "the product's notes");
+    Put("backup-file/backup", "a script");
     fs::create_directories(dir / "empty");
     Put("upper/QUILL.EXE", "MZ");
     Put("payload/docs/\u00DCber.txt", "u");
@@ -255,9 +302,13 @@ TEST_F(BuildProduct, FaultsNameTheFileAndLine) {
         const std::string message = Failure(c.text);
         EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what << ": " << message;
     }
-    // A Backup folder whose files are no other file's backups is the product's own.
+    // A Backup folder whose files are no other file's backups is the product's own, and so are the
+    // setup's names below the destination's own folder.
     Put("own-backup/Backup/notes.txt", "n");
     EXPECT_EQ(Failure(std::string(kSetup) + files + "Source=own-backup\n"), "");
+    Put("below/logs/install.log", "l");
+    Put("below/docs/Backup", "b");
+    EXPECT_EQ(Failure(std::string(kSetup) + files + "Source=below\n"), "");
 }
 
 TEST_F(BuildProduct, SettingsAndEntryNamesAreWrittenInTheProductsCodePage) {
@@ -318,6 +369,25 @@ TEST_F(BuildProduct, FilesWhosePathsPassWhatWindowsTakesBelowTheDefaultFolderAre
                         "(x86)\\Quillmate, past the 259 Windows takes (247 for its folder): the setup cannot install "
                         "it there");
     EXPECT_TRUE(FilesPastThePathLimit(product, "win64").empty());
+}
+
+// TargetPath "%" (or empty, or "%\\") is the program-files folder itself, as the setup expands it: the
+// files' paths are measured below "C:\\Program Files (x86)\\" (23 characters), where 236 more fit.
+TEST_F(BuildProduct, FilesBelowTheProgramFilesFolderItselfAreMeasuredAsTheSetupPlacesThem) {
+    const std::string fits = std::string(232, 'a') + ".txt";     // 23 + 236 = 259
+    const std::string tooLong = std::string(233, 'b') + ".txt";  // 260
+    Put("payload/" + fits, "x");
+    Put("payload/" + tooLong, "x");
+    for (const char* target : {"TargetPath=\n", "TargetPath=%\n", "TargetPath=%\\\n"}) {
+        SCOPED_TRACE(target);
+        const Product product = Parse(std::string("[Setup]\nProgramName=Q\nExeName=Quill.exe\n") + target +
+                                      "[Files]\nSource=payload\n");
+        std::vector<std::string> lines;
+        EXPECT_NO_THROW(lines = FilesPastThePathLimit(product, "win32"));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "\"" + tooLong + "\" would be a path of 260 characters below C:\\Program Files (x86), "
+                            "past the 259 Windows takes (247 for its folder): the setup cannot install it there");
+    }
 }
 
 // A 32-bit setup program is mapped whole into its 2 GB of address space: past 1 GiB it may not start, and

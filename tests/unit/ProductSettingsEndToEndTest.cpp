@@ -123,6 +123,34 @@ TEST_F(ProductEndToEnd, AProgramInASubfolderIsRegisteredUnderItsFileNameAndRemov
     }
 }
 
+// A product file that gives only the product's name and program: the setup is titled and installs as
+// that product, beside an installed Norvane, whose folder and log it leaves alone.
+TEST_F(ProductEndToEnd, AProductFileWithoutTitleOrFolderInstallsAsItsOwnProductBesideNorvane) {
+    const std::string norvaneLog = "C:\\Program Files\\Norvane\\install.log";
+    const std::string norvaneText = "*** Install started: 11/8/2000 10:00:00 AM\r\nAppName: Norvane\r\n";
+    windows->fs.PutFile(norvaneLog, norvaneText);
+    const Product product = Build("ProgramName=Quillmate\nExeName=Quill.exe\n");
+
+    std::vector<DemoFile> files;
+    for (const auto& file : product.files) {
+        std::ifstream in(file.path, std::ios::binary);
+        files.push_back({file.entryName, {std::istreambuf_iterator<char>(in), {}}});
+    }
+    windows->resources.Add(kSetupSettingsResourceType, kSetupSettingsResourceName,
+                          {product.settingsIni.begin(), product.settingsIni.end()});
+    windows->resources.Add("TCOMPRESS", "DATA", MakeArchive(files));
+    NoWizard frontEnd;
+    ASSERT_EQ(RunSetupCommand(windows->Services(), windows->dialogs, frontEnd, "/S /LOG=C:\\setup.txt"),
+              SetupExitCode::Success);
+    const auto account = windows->Lines("C:\\setup.txt");
+    ASSERT_FALSE(account.empty());
+    EXPECT_EQ(account[0], "Quillmate Setup, unattended");
+    EXPECT_TRUE(windows->fs.FileExists("C:\\Program Files\\Quillmate\\Quill.exe"));
+    EXPECT_EQ(windows->Text(norvaneLog), norvaneText);
+    EXPECT_EQ(Uninstall("Quillmate"), UninstallStatus::Removed);
+    EXPECT_EQ(windows->Text(norvaneLog), norvaneText);
+}
+
 // Texts with quotes, ampersands, percent signs, brackets, equals signs, comment characters and letters
 // of the code page beyond ASCII reach the registry byte for byte, and a destination given with a trailing
 // backslash is the folder itself.

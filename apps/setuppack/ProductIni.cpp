@@ -99,10 +99,12 @@ TSetupControl ReadSettings(const IniLines& ini, const std::string& text) {
         if (entry == nullptr) ini.Fail(setup.line, std::string("[Setup] has no ") + required + "=");
         if (entry->value.empty()) ini.Fail(entry->line, std::string(required) + " is empty");
     }
-    // Norvane's own title, account text and data files are no other product's: left out, the title is
-    // ProgramName, the account text is built from it and the program makes no files of its own (the
-    // default folder: ProductSettingsChecks).
+    // Norvane's own title, account text, data files and ftp handler are no other product's: left out,
+    // the title is ProgramName, the account text is built from it, the program makes no files of its own
+    // and the system's ftp protocol is left pointing where it points (the default folder:
+    // ProductSettingsChecks).
     if (setup.Find("CaptionName") == nullptr) settings.CaptionName = settings.ProgramName;
+    if (setup.Find("RegisterExt") == nullptr) settings.RegisterExt = false;
     if (setup.Find("AccountText") == nullptr) settings.AccountText.clear();
     if (setup.Find("CreatedFile") == nullptr) settings.CreatedFiles.clear();
     if (const IniEntry* size = setup.Find("EstimatedSize"))

@@ -6,8 +6,8 @@
 //            empty, and the values must make a working setup (ProductSettingsChecks.h: ProgramName a
 //            file name, TargetPath "%\Folder", created files Windows names, ExeName with backslashes
 //            and not the uninstaller). Left out, CaptionName is ProgramName, TargetPath
-//            "%\<ProgramName>", AccountText is built from ProgramName and there are no created files
-//            (the compiled-in ones are Norvane's); EstimatedSize is not given here: the build
+//            "%\<ProgramName>", AccountText is built from ProgramName, RegisterExt is False and there
+//            are no created files (the compiled-in ones are Norvane's); EstimatedSize is not given here: the build
 //            computes it.
 //            CodePage= (the builder's own key, not a setting): the Windows code page that the setup's
 //            texts and entry names are written in, 874 or 1250 to 1258 (default 1252). The product file

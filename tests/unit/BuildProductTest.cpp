@@ -155,6 +155,18 @@ TEST_F(BuildProduct, LeftOutTheTitleAndTheFolderAreBuiltFromProgramName) {
     }
 }
 
+// Pointing the system's ftp protocol at the program is for an FTP client that asks for it: left out,
+// another product's setup leaves the user's handler alone.
+TEST_F(BuildProduct, TheFtpHandlerIsTakenOnlyWhenTheProductFileAsksForIt) {
+    for (const auto& [line, registers] : {std::pair{"", false}, {"RegisterExt=True\n", true}, {"RegisterExt=0\n", false}}) {
+        SCOPED_TRACE(line);
+        const Product product = Parse(std::string("[Setup]\nProgramName=Quillmate\nExeName=Quill.exe\n") + line +
+                                      "[Files]\nSource=payload\n");
+        EXPECT_EQ(product.settings.RegisterExt, registers);
+        EXPECT_EQ(ParseSetupIni(product.settingsIni).RegisterExt, registers);
+    }
+}
+
 TEST_F(BuildProduct, ADirectoryAddsItsFilesUnderBackslashNamesAndTheMethodDefaultsToLzh) {
     const Product product = Parse("\xEF\xBB\xBF" + std::string(kSetup) + "[Files]\nSource=payload\n");
     std::vector<std::string> names;

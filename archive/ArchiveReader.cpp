@@ -58,7 +58,9 @@ void TCompress::ListArchive(Stream& stream, EntryList& list) {
     ArchiveWalk walk(*this, stream, WalkRules);
     while (walk.Next()) {
         const EntryHeader& entry = walk.Entry();
-        auto info = std::make_shared<TCompressedFileInfo>();
+        // Not make_shared: without run-time type information its control block's type check pulls
+        // the library's shared_ptr object, locks and hashing included, into every program (3.5 KB).
+        std::shared_ptr<TCompressedFileInfo> info(new TCompressedFileInfo());
         info->DateTime = static_cast<int32_t>(entry.DateTime);
         info->Attributes = entry.Attributes;
         info->ExpandedSize = entry.ExpandedSize;

@@ -21,9 +21,12 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # - No run-time type information (-fno-rtti): nothing casts dynamically or asks for a type's name, and
 #   without it std::function keeps no type record of every function object it holds. Exceptions still
 #   carry their types.
+# - Function-local statics without thread-safe guards (-fno-threadsafe-statics): the programs built with
+#   these toolchains run one thread of their own (their runtime has no std::thread), so the guards'
+#   locks and the runtime's once-only machinery behind them are dead weight.
 if(SP_MINGW_LEAN)
   string(APPEND CMAKE_C_FLAGS_INIT " -flto")
-  string(APPEND CMAKE_CXX_FLAGS_INIT " -flto -fno-rtti")
+  string(APPEND CMAKE_CXX_FLAGS_INIT " -flto -fno-rtti -fno-threadsafe-statics")
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -flto -flto-partition=one")
   set(CMAKE_AR ${SP_MINGW_TRIPLET}-gcc-ar-${SP_MINGW_THREADS})
   set(CMAKE_RANLIB ${SP_MINGW_TRIPLET}-gcc-ranlib-${SP_MINGW_THREADS})

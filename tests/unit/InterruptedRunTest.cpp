@@ -7,6 +7,7 @@
 
 #include "platform/sim/SimRemoval.h"
 #include "setup/SetupCommand.h"
+#include "support/NoWizard.h"
 #include "support/SimWindows.h"
 #include "uninstall/Uninstaller.h"
 
@@ -15,14 +16,6 @@ namespace {
 
 const std::string kDest = "C:\\Program Files\\Norvane\\";
 const std::string kLog = kDest + "install.log";
-
-struct NoWizard : SetupFrontEnd {
-    bool WriteToConsole(const std::string&) override { return false; }
-    SetupExitCode RunWizard(const SetupCommandLine&, RunAccount*) override {
-        ADD_FAILURE() << "the wizard ran";
-        return SetupExitCode::Cancelled;
-    }
-};
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 

@@ -12,6 +12,7 @@
 #include "format/ResourceNames.h"
 #include "platform/sim/SimRemoval.h"
 #include "setup/SetupCommand.h"
+#include "support/NoWizard.h"
 #include "support/SimWindows.h"
 #include "uninstall/CommandLine.h"
 #include "uninstall/Uninstaller.h"
@@ -22,14 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr auto HKLM = RegistryRoot::LocalMachine;
 constexpr auto HKCR = RegistryRoot::ClassesRoot;
-
-struct NoWizard : SetupFrontEnd {
-    bool WriteToConsole(const std::string&) override { return false; }
-    SetupExitCode RunWizard(const SetupCommandLine&, RunAccount*) override {
-        ADD_FAILURE() << "the wizard ran";
-        return SetupExitCode::Cancelled;
-    }
-};
 
 class ProductEndToEnd : public ::testing::Test {
 protected:
@@ -53,7 +46,7 @@ protected:
         return ParseProductFile("prod.ini", "[Setup]\n" + setup + "[Files]\nSource=payload\n", dir.string(), {});
     }
     // Installs the product unattended; the setup's exit code.
-    SetupExitCode Install(const Product& product) {
+    SetupExitCode Install(const Product& product, const std::string& arguments = "/S") {
         std::vector<DemoFile> files;
         for (const auto& file : product.files) {
             std::ifstream in(file.path, std::ios::binary);
@@ -63,7 +56,7 @@ protected:
                               {product.settingsIni.begin(), product.settingsIni.end()});
         windows->resources.Add("TCOMPRESS", "DATA", MakeArchive(files));
         NoWizard frontEnd;
-        return RunSetupCommand(windows->Services(), windows->dialogs, frontEnd, "/S");
+        return RunSetupCommand(windows->Services(), windows->dialogs, frontEnd, arguments);
     }
     UninstallStatus Uninstall(const std::string& programName) {
         const auto command = windows->registry.GetString(HKLM, kUninstallKeyPrefix + programName, "QuietUninstallString");
@@ -130,18 +123,7 @@ TEST_F(ProductEndToEnd, AProductFileWithoutTitleOrFolderInstallsAsItsOwnProductB
     const std::string norvaneText = "*** Install started: 11/8/2000 10:00:00 AM\r\nAppName: Norvane\r\n";
     windows->fs.PutFile(norvaneLog, norvaneText);
     const Product product = Build("ProgramName=Quillmate\nExeName=Quill.exe\n");
-
-    std::vector<DemoFile> files;
-    for (const auto& file : product.files) {
-        std::ifstream in(file.path, std::ios::binary);
-        files.push_back({file.entryName, {std::istreambuf_iterator<char>(in), {}}});
-    }
-    windows->resources.Add(kSetupSettingsResourceType, kSetupSettingsResourceName,
-                          {product.settingsIni.begin(), product.settingsIni.end()});
-    windows->resources.Add("TCOMPRESS", "DATA", MakeArchive(files));
-    NoWizard frontEnd;
-    ASSERT_EQ(RunSetupCommand(windows->Services(), windows->dialogs, frontEnd, "/S /LOG=C:\\setup.txt"),
-              SetupExitCode::Success);
+    ASSERT_EQ(Install(product, "/S /LOG=C:\\setup.txt"), SetupExitCode::Success);
     const auto account = windows->Lines("C:\\setup.txt");
     ASSERT_FALSE(account.empty());
     EXPECT_EQ(account[0], "Quillmate Setup, unattended");

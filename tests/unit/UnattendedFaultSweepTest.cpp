@@ -10,6 +10,7 @@
 #include "platform/sim/FaultyRemoval.h"
 #include "platform/sim/SimRemoval.h"
 #include "setup/SetupCommand.h"
+#include "support/NoWizard.h"
 #include "support/SimWindows.h"
 #include "uninstall/Uninstaller.h"
 
@@ -20,14 +21,6 @@ const std::string kDest = "C:\\Program Files\\Norvane\\";
 const std::string kLog = kDest + "install.log";
 const std::string kAccount = "C:\\SETUP\\run.txt";
 const std::string kNotReplaced = "Not replaced (in use or read-only): ";
-
-struct NoWizard : SetupFrontEnd {
-    bool WriteToConsole(const std::string&) override { return false; }
-    SetupExitCode RunWizard(const SetupCommandLine&, RunAccount*) override {
-        ADD_FAILURE() << "the wizard ran";
-        return SetupExitCode::Cancelled;
-    }
-};
 
 using Files = std::map<std::string, std::vector<uint8_t>>;
 

@@ -7,6 +7,7 @@
 
 #include "platform/sim/SimRemoval.h"
 #include "setup/SetupCommand.h"
+#include "support/NoWizard.h"
 #include "support/SimWindows.h"
 #include "uninstall/CommandLine.h"
 #include "uninstall/Uninstaller.h"
@@ -17,14 +18,6 @@ namespace {
 constexpr auto HKLM = RegistryRoot::LocalMachine;
 const std::string kUninstallPrefix = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const std::string kShared = "C:\\Apps\\Shared";
-
-struct NoWizard : SetupFrontEnd {
-    bool WriteToConsole(const std::string&) override { return false; }
-    SetupExitCode RunWizard(const SetupCommandLine&, RunAccount*) override {
-        ADD_FAILURE() << "the wizard ran";
-        return SetupExitCode::Cancelled;
-    }
-};
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 

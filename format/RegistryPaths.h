@@ -22,9 +22,11 @@ inline constexpr const char* kInstallLocationValue = "InstallLocation";
 inline constexpr const char* kEstimatedSizeValue = "EstimatedSize";  // REG_DWORD, KB
 inline constexpr const char* kNoModifyValue = "NoModify";            // REG_DWORD 1: no "Change" button
 inline constexpr const char* kNoRepairValue = "NoRepair";            // REG_DWORD 1: no "Repair" button
-// Every value of the uninstall entry that the setup may write, by type.
+// Every value of the uninstall entry that the setup may write, by type. The uninstaller writes an entry
+// back in this order: UninstallString first, so that a run stopped part-way leaves an entry that still
+// starts the uninstall on its log (and none that Apps & Features shows but that starts nothing).
 inline constexpr const char* kUninstallEntryStringValues[] = {
-    kDisplayNameValue, kUninstallStringValue, kQuietUninstallStringValue, kPublisherValue,
+    kUninstallStringValue, kDisplayNameValue, kQuietUninstallStringValue, kPublisherValue,
     kDisplayVersionValue, kUrlInfoAboutValue, kDisplayIconValue, kInstallLocationValue};
 inline constexpr const char* kUninstallEntryNumberValues[] = {kEstimatedSizeValue, kNoModifyValue, kNoRepairValue};
 

@@ -54,10 +54,16 @@ void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, Uninsta
         unreadable |= entry.unopenable;
         if (!entry.key) continue;
         const auto command = StringOf(*entry.key, kUninstallStringValue);
-        if (CommandNamesLog(command, plan.logPath)) {
+        UninstallPlan values;
+        KeepUninstallValues(*entry.key, values);
+        // A key that holds none of the entry's values is what a run killed while it wrote this entry back
+        // leaves (it makes the key, then writes UninstallString first); no setup leaves one so.
+        const bool bare = values.uninstallStrings.empty() && values.uninstallNumbers.empty();
+        if (CommandNamesLog(command, plan.logPath) || bare) {
             if (plan.uninstallKey) continue;
             plan.uninstallKey = key;
-            KeepUninstallValues(*entry.key, plan);
+            plan.uninstallStrings = std::move(values.uninstallStrings);
+            plan.uninstallNumbers = std::move(values.uninstallNumbers);
         } else if (!plan.foreignEntry) {
             plan.foreignEntry = ForeignEntry{key, command.value_or("")};
         }

@@ -131,9 +131,10 @@ std::string LogFolderRefusal(const std::string& logPath, const std::string& wind
 //   each copied ".exe" file; each one only when its default value names a file of this installation, so
 //   that a key another installation owns now is left alone. One that cannot be opened is unreadable.
 // - The uninstall key of the "AppName: " product, when the name is a single key name and the key's
-//   UninstallString names this log: looked for in this program's view, then in the other one. An entry
-//   of that name in either view that names another log is the foreign entry; the first one that cannot
-//   be opened is unreadable.
+//   UninstallString names this log: looked for in this program's view, then in the other one. A key of
+//   that name that holds none of the entry's values (left by a run killed while it wrote the entry back)
+//   is taken as it. An entry of that name in either view that names another log is the foreign entry;
+//   the first one that cannot be opened is unreadable.
 // - Shortcuts: when the shell folders' key cannot be opened, the log's paths outside the installation's
 //   folder with the shortcut's name are unreadable.
 // - Whether the ftp protocol's open command (recorded with "RegKey: ftp\shell\open\command") still starts

@@ -333,6 +333,12 @@ bool LocalTimeChecks() {
         ok &= Check(files.GetDosDateTime(path) == c.dosDateTime, std::string(c.what) + " reads back as it was set");
         files.DeleteFile(path);
     }
+    // A date with month and day 0, which no DOS date of a real time has: the system cannot hold it, the
+    // call says so (the file then fails) and the file keeps the temporary file's mark.
+    const std::string path = "C:\\time check nonsense.txt";
+    ok &= Check(!files.Open(path, sp::FileOpenMode::CreateNew)->SetDosDateTime(0x00000000), "a date of zeros is refused");
+    ok &= Check(files.GetAttributes(path).value_or(0) & sp::kTemporaryFileMark, "... and the file keeps its mark");
+    files.DeleteFile(path);
     return ok;
 }
 

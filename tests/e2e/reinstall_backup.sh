@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A product whose files lie in a subfolder two levels deep, installed by the real setup.exe, then its
 # next version installed over it with backup Yes: every replaced file, the subfolder's included, is
-# byte-identical below Backup\ under its archive name, and the destination holds the new version.
+# byte-identical below Backup\ under its archive name, and the destination holds the new version. A file
+# of the user's named as a file's temporary one ("intro.txt.partial") stays as it was.
 # Usage: reinstall_backup.sh [WORKDIR]; E2E_BIN names the folder with the win64 programs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -85,6 +86,8 @@ install 1 No
 for name in "${files[@]}"; do
   cmp -s "$(e2e_unix_path "$dest\\$name")" "$(source_of 1 "$name")" || e2e_fail "version 1: $name differs"
 done
+users=$(e2e_unix_path "$dest\\guide\\intro.txt.partial")
+printf 'the user'"'"'s own notes\r\n' >"$users"
 install 2 Yes
 
 e2e_step "the backup holds version 1, the destination version 2"
@@ -95,6 +98,7 @@ for name in "${files[@]}"; do
   cmp -s "$(e2e_unix_path "$dest\\$name")" "$(source_of 2 "$name")" || e2e_fail "$dest\\$name is not version 2's file"
   printf '    %s: backed up and replaced\n' "$name"
 done
-leftovers=$(find "$(e2e_unix_path "$dest")" "$(e2e_unix_path 'C:\windows')" -maxdepth 4 -name '*.partial')
+[ "$(cat "$users")" = "$(printf 'the user'"'"'s own notes\r\n')" ] || e2e_fail "the user's intro.txt.partial changed"
+leftovers=$(find "$(e2e_unix_path "$dest")" "$(e2e_unix_path 'C:\windows')" -maxdepth 4 -name '*.partial' ! -path "$users")
 [ -z "$leftovers" ] || e2e_fail "temporary files left: $leftovers"
 e2e_log "PASS"

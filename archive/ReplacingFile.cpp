@@ -33,7 +33,8 @@ void ReplacingFile::Create(bool second) {
         return;
     } catch (const EFCreateError&) {
         // Something may be in the way (looked at only now: it is rare, and each look costs a call to the
-        // system for every file).
+        // system for every file). Nothing there: the folder cannot take the file, and this error says so.
+        if (!files_.GetAttributes(temporary_)) throw;
         if (LeftByARun()) {
             files_.DeleteFile(temporary_);
             file_ = files_.Open(temporary_, FileOpenMode::CreateNew);

@@ -7,6 +7,7 @@
 
 #include "archive/Compress.h"
 #include "archive/ReplacingFile.h"
+#include "base/PlatformErrors.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimModuleResources.h"
 #include "unit/ArchiveTestBuilder.h"
@@ -115,6 +116,17 @@ TEST(TemporaryFileInTheWay, AFileWrittenIntoANewFolderHasNoMarkLeft) {
     comp.ExpandArchive(archive, nullptr);
     EXPECT_EQ(files.FileText("C:\\Dest\\docs\\guide.txt"), "guide");
     EXPECT_EQ(files.GetAttributes("C:\\Dest\\docs\\guide.txt"), kFileAttributeArchive);
+}
+
+// A folder that cannot take the file is named in the error with the first temporary name, not the second.
+TEST(TemporaryFileInTheWay, AFolderThatCannotTakeTheFileIsTheFirstNamesError) {
+    SimFileSystem files;
+    try {
+        ReplacingFile file(files, "C:\\Missing\\readme.txt");
+        ADD_FAILURE() << "created";
+    } catch (const EFCreateError& error) {
+        EXPECT_NE(error.Message().find("C:\\Missing\\readme.txt.partial"), std::string::npos) << error.Message();
+    }
 }
 
 }  // namespace

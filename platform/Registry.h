@@ -35,6 +35,8 @@ public:
     virtual bool WriteString(const std::string& name, const std::string& value) = 0;
     // Writes a 32-bit number (REG_DWORD), replacing an existing value of any type; false on failure.
     virtual bool WriteInteger(const std::string& name, uint32_t value) = 0;
+    // True when the key holds no value and no subkey (false too when that cannot be told).
+    virtual bool HoldsNothing() = 0;
 };
 
 // Why an open gave no key.

@@ -56,9 +56,10 @@ void PlanUninstallKey(const LoggedInstallation& log, Registry& registry, Uninsta
         const auto command = StringOf(*entry.key, kUninstallStringValue);
         UninstallPlan values;
         KeepUninstallValues(*entry.key, values);
-        // A key that holds none of the entry's values is what a run killed while it wrote this entry back
-        // leaves (it makes the key, then writes UninstallString first); no setup leaves one so.
-        const bool bare = values.uninstallStrings.empty() && values.uninstallNumbers.empty();
+        // A key that holds nothing at all is what a run killed while it wrote this entry back leaves (it
+        // makes the key, then writes UninstallString first); no setup leaves one so. One holding any
+        // value or subkey of its own (a system component's entry: SystemComponent alone) is not it.
+        const bool bare = entry.key->HoldsNothing();
         if (CommandNamesLog(command, plan.logPath) || bare) {
             if (plan.uninstallKey) continue;
             plan.uninstallKey = key;

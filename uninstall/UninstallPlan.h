@@ -132,8 +132,8 @@ std::string LogFolderRefusal(const std::string& logPath, const std::string& wind
 //   that a key another installation owns now is left alone. One that cannot be opened is unreadable.
 // - The uninstall key of the "AppName: " product, when the name is a single key name and the key's
 //   UninstallString names this log: looked for in this program's view, then in the other one. A key of
-//   that name that holds none of the entry's values (left by a run killed while it wrote the entry back)
-//   is taken as it. An entry of that name in either view that names another log is the foreign entry;
+//   that name that holds nothing, no value and no subkey (left by a run killed while it wrote the entry
+//   back), is taken as it. An entry of that name in either view that names another log is the foreign entry;
 //   the first one that cannot be opened is unreadable.
 // - Shortcuts: when the shell folders' key cannot be opened, the log's paths outside the installation's
 //   folder with the shortcut's name are unreadable.

@@ -24,6 +24,8 @@ public:
     bool WriteString(const std::string& name, const std::string& value) override;
     // Counted and traced as WriteString is.
     bool WriteInteger(const std::string& name, uint32_t value) override;
+    // Passed on, never counted.
+    bool HoldsNothing() override { return inner_->HoldsNothing(); }
 
 private:
     std::unique_ptr<RegistryKey> inner_;

@@ -100,6 +100,13 @@ public:
         return true;
     }
 
+    bool HoldsNothing() override {
+        if (node_->deleted) return false;
+        for (const auto& [name, child] : node_->children)
+            if (!child->deleted) return false;
+        return node_->values.empty();
+    }
+
 private:
     std::shared_ptr<SimRegistry::Node> node_;
 };

@@ -75,6 +75,14 @@ public:
                               sizeof data) == ERROR_SUCCESS;
     }
 
+    bool HoldsNothing() override {
+        DWORD subKeys = 0;
+        DWORD values = 0;
+        return RegQueryInfoKeyA(key_.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr,
+                                nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+               subKeys == 0 && values == 0;
+    }
+
 private:
     UniqueHkey key_;
 };

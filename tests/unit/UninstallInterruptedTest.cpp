@@ -298,5 +298,26 @@ TEST_F(InterruptedUninstall, AnEntryWrittenBackInPartIsRemovedByTheNextRun) {
     }
 }
 
+// Only a key with nothing in it is taken for a write-back stopped part-way: one of the product's name that
+// holds a value of its own and none of an entry's (a system component's, SystemComponent alone) or a
+// subkey is another's, and stays as it is.
+TEST_F(InterruptedUninstall, AKeyOfTheProductsNameWithAnythingInItIsNotTakenForTheEntry) {
+    for (const bool subkey : {false, true}) {
+        SCOPED_TRACE(subkey ? "a subkey" : "a value of its own");
+        const auto windows = InstalledMachine();
+        ASSERT_TRUE(windows->registry.DeleteKey(RegistryRoot::LocalMachine, kEntry));
+        if (subkey) {
+            windows->registry.CreateKey(RegistryRoot::LocalMachine, kEntry + "\\Parts");
+        } else {
+            windows->registry.SetString(RegistryRoot::LocalMachine, kEntry, "SystemComponent", "1");
+        }
+        QuietUninstall(*windows);
+        EXPECT_TRUE(windows->registry.KeyExists(RegistryRoot::LocalMachine, kEntry));
+        EXPECT_EQ(windows->registry.GetString(RegistryRoot::LocalMachine, kEntry, "SystemComponent"),
+                  subkey ? std::nullopt : std::optional<std::string>("1"));
+        EXPECT_EQ(windows->registry.KeyExists(RegistryRoot::LocalMachine, kEntry + "\\Parts"), subkey);
+    }
+}
+
 }  // namespace
 }  // namespace sp::test

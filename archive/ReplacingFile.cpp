@@ -34,8 +34,9 @@ void ReplacingFile::Create(bool second) {
     } catch (const EFCreateError&) {
         // Something may be in the way (looked at only now: it is rare, and each look costs a call to the
         // system for every file). Nothing there: the folder cannot take the file, and this error says so.
-        if (!files_.GetAttributes(temporary_)) throw;
-        if (LeftByARun()) {
+        const auto attributes = files_.GetAttributes(temporary_);
+        if (!attributes) throw;
+        if (LeftByARun(*attributes)) {
             files_.DeleteFile(temporary_);
             file_ = files_.Open(temporary_, FileOpenMode::CreateNew);
             return;
@@ -45,10 +46,9 @@ void ReplacingFile::Create(bool second) {
     Create(true);
 }
 
-bool ReplacingFile::LeftByARun() const {
-    const auto attributes = files_.GetAttributes(temporary_);
-    if (!attributes || (*attributes & kFileAttributeDirectory) != 0) return false;
-    if ((*attributes & kTemporaryFileMark) != 0) return true;
+bool ReplacingFile::LeftByARun(int32_t attributes) const {
+    if ((attributes & kFileAttributeDirectory) != 0) return false;
+    if ((attributes & kTemporaryFileMark) != 0) return true;
     if (!complete_ || files_.GetDosDateTime(temporary_) != complete_->dosDateTime) return false;
     try {
         return files_.Open(temporary_, FileOpenMode::Read)->Size() == complete_->size;

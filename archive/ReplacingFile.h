@@ -59,8 +59,8 @@ public:
 private:
     // Creates the temporary file under the first name, or else the second.
     void Create(bool second);
-    // Whether what is under the temporary name is one left by an interrupted run.
-    bool LeftByARun() const;
+    // Whether what is under the temporary name, of these attributes, is one left by an interrupted run.
+    bool LeftByARun(int32_t attributes) const;
 
     FileSystem& files_;
     std::string target_;

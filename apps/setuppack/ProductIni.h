@@ -7,8 +7,8 @@
 //            file name, TargetPath "%\Folder", created files Windows names, ExeName with backslashes
 //            and not the uninstaller). Left out, CaptionName is ProgramName, TargetPath
 //            "%\<ProgramName>", AccountText is built from ProgramName, RegisterExt is False and there
-//            are no created files (the compiled-in ones are Norvane's); EstimatedSize is not given here: the build
-//            computes it.
+//            are no created files (the compiled-in ones are Norvane's); EstimatedSize is not given
+//            here: the build computes it.
 //            CodePage= (the builder's own key, not a setting): the Windows code page that the setup's
 //            texts and entry names are written in, 874 or 1250 to 1258 (default 1252). The product file
 //            is UTF-8; every setting and every entry name is converted, and one that the code page
